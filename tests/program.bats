@@ -1,0 +1,46 @@
+# The built program as a process, on either host.
+
+setup() {
+    load helpers
+    out="$BATS_TEST_TMPDIR/out"
+}
+
+@test "stdout to a file gets the report, then only what PAUSE writes" {
+    local status=0
+    program </dev/null >"$out" || status=$?
+    expect_report "$status" "$out"
+}
+
+@test "stdout to a pipe gets the report before what PAUSE writes" {
+    program </dev/null | cat >"$out"
+    expect_report "${PIPESTATUS[0]}" "$out"
+}
+
+@test "arguments change neither the output nor the status" {
+    local args status
+    for args in "-h" "--help x" "/? PAUSE" "- 1 2 3"; do
+        status=0
+        # shellcheck disable=SC2086 # each case is split into its arguments
+        program $args </dev/null >"$out" || status=$?
+        expect_report "$status" "$out"
+    done
+    status=0
+    program "" "two words" </dev/null >"$out" || status=$?
+    expect_report "$status" "$out"
+}
+
+@test "stdout closed, full or read by no one still gives status 0" {
+    local status=0
+    program </dev/null >&- || status=$?
+    echo "closed: $status"
+    [ "$status" -eq 0 ]
+
+    program </dev/null >/dev/full || status=$?
+    echo "full: $status"
+    [ "$status" -eq 0 ]
+
+    open_pipe_without_reader
+    program </dev/null >&6 || status=$?
+    echo "no reader: $status"
+    [ "$status" -eq 0 ]
+}

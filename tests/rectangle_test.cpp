@@ -1,0 +1,59 @@
+// The rectangle type, tested directly: the program's source is compiled in
+// here with its entry point renamed, so the type stays in its one file.
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+#include <gtest/gtest.h>
+
+#define main program_main
+#include "CRectangle.cpp"
+#undef main
+
+namespace {
+
+struct AreaCase {
+    int width;
+    int height;
+    int area;
+};
+
+class Area : public testing::TestWithParam<AreaCase> {};
+
+TEST_P(Area, IsTheProductOfTheDimensions) {
+    const auto [width, height, area] = GetParam();
+    CRectangle rectangle(width, height);
+    EXPECT_EQ(rectangle.area(), area);
+    EXPECT_EQ(rectangle.area(), area) << "a second call must give the same area";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dimensions, Area,
+                         testing::Values(AreaCase{3, 4, 12}, AreaCase{5, 6, 30}, AreaCase{4, 3, 12},
+                                         AreaCase{0, 7, 0}, AreaCase{7, 0, 0}, AreaCase{-2, 3, -6},
+                                         AreaCase{3, -2, -6}, AreaCase{-2, -3, 6},
+                                         AreaCase{INT_MAX, 1, INT_MAX},
+                                         AreaCase{INT_MIN, 1, INT_MIN}));
+
+// Products outside the int range wrap modulo 2^32; run under UBSan, any
+// signed overflow in area() fails these.
+INSTANTIATE_TEST_SUITE_P(Overflow, Area,
+                         testing::Values(AreaCase{INT_MAX, 2, -2}, AreaCase{65536, 65536, 0},
+                                         AreaCase{INT_MIN, -1, INT_MIN},
+                                         AreaCase{INT_MAX, INT_MAX, 1},
+                                         AreaCase{INT_MIN, INT_MIN, 0},
+                                         AreaCase{46341, 46341, -2147479015}));
+
+TEST(Rectangle, WritesNothing) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    CRectangle rectangle(3, 4);
+    const int area = rectangle.area();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(area, 12);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+}
+
+} // namespace

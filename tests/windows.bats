@@ -1,0 +1,39 @@
+# The Windows executable itself, and its wait at Wine's real PAUSE.
+
+setup() {
+    load helpers
+    out="$BATS_TEST_TMPDIR/out"
+}
+
+@test "the executable is a 32-bit x86 console program needing only Windows' own DLLs" {
+    "$OBJDUMP" -p "$CRECTANGLE" >"$BATS_TEST_TMPDIR/headers"
+    grep -q 'file format pei-i386' "$BATS_TEST_TMPDIR/headers"
+    grep -q '^Magic.*(PE32)' "$BATS_TEST_TMPDIR/headers"
+    grep -q '^Subsystem.*(Windows CUI)' "$BATS_TEST_TMPDIR/headers"
+    awk '/DLL Name:/ { print $3 }' "$BATS_TEST_TMPDIR/headers" | sort >"$BATS_TEST_TMPDIR/dlls"
+    cat "$BATS_TEST_TMPDIR/dlls"
+    cmp <(printf '%s\n' KERNEL32.dll msvcrt.dll) "$BATS_TEST_TMPDIR/dlls"
+}
+
+@test "the program waits at PAUSE for a key, then ends with status 0" {
+    local status=0 pid tries
+    mkfifo "$BATS_TEST_TMPDIR/keys"
+    program <"$BATS_TEST_TMPDIR/keys" >"$out" 3>&- &
+    pid=$!
+    exec 7>"$BATS_TEST_TMPDIR/keys"
+
+    { report; host_pause; } >"$BATS_TEST_TMPDIR/waiting"
+    for ((tries = 0; tries < 100; tries++)); do
+        cmp -s "$BATS_TEST_TMPDIR/waiting" "$out" && break
+        sleep 0.1
+    done
+    cmp "$BATS_TEST_TMPDIR/waiting" "$out"
+    sleep 1
+    kill -0 "$pid" # still waiting, with stdin open but silent
+
+    printf x >&7
+    wait "$pid" || status=$? # timeout ends it with 124 unless the key did
+    exec 7>&-
+    echo "status: $status"
+    [ "$status" -eq 0 ]
+}
