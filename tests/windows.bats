@@ -37,3 +37,12 @@ setup() {
     echo "status: $status"
     [ "$status" -eq 0 ]
 }
+
+@test "with stdin at end of file PAUSE returns at once and the status is 0" {
+    local status=0
+    SECONDS=0
+    program </dev/null >"$out" || status=$?
+    echo "took ${SECONDS}s"
+    expect_report "$status" "$out"
+    ((SECONDS < 5))
+}
