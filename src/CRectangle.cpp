@@ -1,9 +1,11 @@
 // Reports the areas of two fixed rectangles, then hands "PAUSE" to the
 // host's command interpreter so a console window stays open on Windows.
 
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 class CRectangle {
     int width;
@@ -20,17 +22,26 @@ class CRectangle {
 CRectangle::CRectangle(int first, int second) : width(first), height(second) {}
 
 int main() {
-#ifdef SIGPIPE
-    // A vanished reader of stdout must not end the run before the pause;
-    // the interpreter gets back the handling this process was started with.
-    auto *const host_sigpipe = std::signal(SIGPIPE, SIG_IGN);
+#if defined(SIGPIPE) && defined(SIGXFSZ)
+    // A failing write of stdout must not end the run before the pause: a
+    // vanished reader raises SIGPIPE, the file-size limit SIGXFSZ. Both are
+    // ignored while the report is written, so that a write just fails, and
+    // both get back the handling this process was started with before the
+    // interpreter starts. Each signal is kept with the handling it had.
+    std::array<std::pair<int, void (*)(int)>, 2> writes_raise{
+        {{SIGPIPE, SIG_DFL}, {SIGXFSZ, SIG_DFL}}};
+    for (auto &[signal, host] : writes_raise) {
+        host = std::signal(signal, SIG_IGN);
+    }
 #endif
     CRectangle rect(3, 4);
     CRectangle rectb(5, 6);
     std::cout << "rect area: " << rect.area() << std::endl;
     std::cout << "rectb area: " << rectb.area() << std::endl;
-#ifdef SIGPIPE
-    std::signal(SIGPIPE, host_sigpipe);
+#if defined(SIGPIPE) && defined(SIGXFSZ)
+    for (const auto &[signal, host] : writes_raise) {
+        std::signal(signal, host);
+    }
 #endif
     std::system("PAUSE");
     return 0;

@@ -8,11 +8,14 @@ setup() {
     PATH="$BATS_TEST_TMPDIR/bin:$PATH"
 }
 
-# A PAUSE that records what stdout held when it started and how SIGPIPE was
-# handled for it, takes a while, writes a line and exits with status $1.
+# A PAUSE that records what stdout held when it started and which signals
+# it ignores, takes a while, writes a line and exits with status $1. It
+# lifts its own file-size limit first, so that a limit set for the program
+# does not stop its records.
 stand_in_pause() {
     cat >"$BATS_TEST_TMPDIR/bin/PAUSE" <<EOF
 #!/bin/sh
+ulimit -f unlimited
 cat "$out" >"$BATS_TEST_TMPDIR/seen" 2>/dev/null
 grep SigIgn /proc/\$\$/status >"$BATS_TEST_TMPDIR/sigign"
 sleep 0.5
@@ -21,6 +24,12 @@ echo "pause ran"
 exit $1
 EOF
     chmod +x "$BATS_TEST_TMPDIR/bin/PAUSE"
+}
+
+# Runs the program with stdout on $out under a file-size limit of $1 bytes;
+# the hard limit stays unlimited, so that the stand-in PAUSE can lift it.
+program_with_size_limit() {
+    prlimit --fsize="$1":unlimited timeout 20 "$CRECTANGLE" </dev/null >"$out"
 }
 
 @test "both lines are out before PAUSE starts, and the program waits for it" {
@@ -48,14 +57,52 @@ EOF
     grep PAUSE "$BATS_TEST_TMPDIR/err"
 }
 
-@test "with no reader on stdout PAUSE still runs, with SIGPIPE handled as by default" {
-    local status=0 ignored
+@test "a write past the file-size limit ends neither the run nor the pause" {
+    local limit status
+    stand_in_pause 0
+    # Nothing fits; the limit falls inside the first line; the first line
+    # fits exactly; the limit falls inside the second line.
+    for limit in 0 5 14 20; do
+        rm -f "$BATS_TEST_TMPDIR/returned"
+        status=0
+        program_with_size_limit "$limit" || status=$?
+        echo "limit $limit bytes, status $status"
+        [ "$status" -eq 0 ]
+        [ -e "$BATS_TEST_TMPDIR/returned" ]
+        cmp <(report | head -c "$limit"; echo "pause ran") "$out"
+    done
+}
+
+@test "with no reader on stdout PAUSE still runs" {
+    local status=0
     stand_in_pause 0
     open_pipe_without_reader
     program </dev/null >&6 || status=$?
     [ "$status" -eq 0 ]
     [ -e "$BATS_TEST_TMPDIR/returned" ]
-    cat "$BATS_TEST_TMPDIR/sigign"
-    ignored=$(awk '{ print $2 }' "$BATS_TEST_TMPDIR/sigign")
-    (((16#$ignored & (1 << (13 - 1))) == 0)) # SIGPIPE is signal 13
+}
+
+# Each signal is raised by a failing write (no reader, no room left); PAUSE
+# must then start with it handled as the program was started with it.
+@test "PAUSE gets back the host's handling of SIGPIPE and SIGXFSZ" {
+    local signal start ignored expected
+    stand_in_pause 0
+    open_pipe_without_reader
+    for signal in PIPE XFSZ; do
+        for start in default ignored; do
+            rm -f "$BATS_TEST_TMPDIR/sigign"
+            (
+                [ "$start" = default ] || trap '' "$signal"
+                if [ "$signal" = PIPE ]; then
+                    program </dev/null >&6
+                else
+                    program_with_size_limit 0
+                fi
+            ) || true
+            ignored=$(awk '{ print $2 }' "$BATS_TEST_TMPDIR/sigign")
+            expected=$([ "$start" = ignored ] && echo 1 || echo 0)
+            echo "SIG$signal started $start: SigIgn $ignored"
+            [ $(((16#$ignored >> ($(kill -l "$signal") - 1)) & 1)) -eq "$expected" ]
+        done
+    done
 }
