@@ -5,9 +5,10 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
+include(${CMAKE_CURRENT_LIST_DIR}/require.cmake)
+crectangle_require_program(CMAKE_C_COMPILER gcc-mingw-w64-i686 i686-w64-mingw32-gcc-posix)
+crectangle_require_program(CMAKE_CXX_COMPILER g++-mingw-w64-i686 i686-w64-mingw32-g++-posix)
+crectangle_require_program(CMAKE_RC_COMPILER binutils-mingw-w64-i686 i686-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
@@ -15,5 +16,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-find_program(WINE wine REQUIRED)
+crectangle_require_program(WINE "wine and wine32:i386" wine)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE})
