@@ -8,6 +8,10 @@ setup() {
     PATH="$BATS_TEST_TMPDIR/bin:$PATH"
 }
 
+teardown() {
+    stop_terminal
+}
+
 # A PAUSE that records what stdout held when it started and how SIGPIPE was
 # handled for it, takes a while, writes a line and exits with status $1.
 stand_in_pause() {
@@ -46,6 +50,12 @@ EOF
     [ "$status" -eq 0 ]
     cmp <(report) "$out"
     grep PAUSE "$BATS_TEST_TMPDIR/err"
+}
+
+@test "in a terminal it shows the report and the shell's message, and ends at once with status 0" {
+    { report; echo 'sh: 1: PAUSE: not found'; echo; echo 'status: 0'; } >"$BATS_TEST_TMPDIR/ended"
+    run_in_terminal
+    expect_screen "$BATS_TEST_TMPDIR/ended" 20
 }
 
 @test "with no reader on stdout PAUSE still runs, with SIGPIPE handled as by default" {

@@ -5,6 +5,10 @@ setup() {
     out="$BATS_TEST_TMPDIR/out"
 }
 
+teardown() {
+    stop_terminal
+}
+
 @test "the executable is a 32-bit x86 console program needing only Windows' own DLLs" {
     "$OBJDUMP" -p "$CRECTANGLE" >"$BATS_TEST_TMPDIR/headers"
     grep -q 'file format pei-i386' "$BATS_TEST_TMPDIR/headers"
@@ -36,6 +40,20 @@ setup() {
     exec 7>&-
     echo "status: $status"
     [ "$status" -eq 0 ]
+}
+
+@test "in a terminal it shows the report and the prompt, and one key without Enter ends it with status 0" {
+    { report | tr -d '\r'; echo 'Press any key to continue...'; } >"$BATS_TEST_TMPDIR/waiting"
+    run_in_terminal
+    expect_screen "$BATS_TEST_TMPDIR/waiting" 100
+    sleep 2
+    expect_screen "$BATS_TEST_TMPDIR/waiting" 0 # still waiting
+
+    tmux -S "$terminal" send-keys x
+    # Wine's PAUSE starts no new line after the key.
+    { report | tr -d '\r'; echo 'Press any key to continue...'; echo 'status: 0'; } \
+        >"$BATS_TEST_TMPDIR/ended"
+    expect_screen "$BATS_TEST_TMPDIR/ended" 50
 }
 
 @test "with stdin at end of file PAUSE returns at once and the status is 0" {
