@@ -42,7 +42,7 @@ open_console() {
     local tries
     for ((tries = 0; tries < 300; tries++)); do
         console_window=$(xdotool search --onlyvisible --classname '^conhost\.exe$' 2>/dev/null |
-            head -n 1)
+            head -n 1 || true)
         [ -n "$console_window" ] && return
         kill -0 "$console_pid" 2>/dev/null || return 1
         sleep 0.1
@@ -60,6 +60,22 @@ screenshot() {
 read_screenshot() {
     convert "$1" -gravity East -chop 20x0 +repage -resize 300% -negate "$1.ocr.png"
     tesseract "$1.ocr.png" - --psm 6 2>/dev/null
+}
+
+# Passes once the window's text, read back by OCR, is the report and the
+# PAUSE prompt, within 10 seconds; $1 is the file for the screenshots.
+wait_for_report() {
+    local tries
+    for ((tries = 0; tries < 20; tries++)); do
+        screenshot "$1"
+        read_screenshot "$1" >"$1.txt"
+        # Wine's PAUSE prompt; Windows' cmd.exe writes "continue . . ."
+        printf '%s\n' 'rect area: 12' 'rectb area: 30' 'Press any key to continue...' |
+            cmp -s - <(head -n 3 "$1.txt" | sed 's/\.\.\. .*/.../') && return
+        sleep 0.5
+    done
+    cat "$1.txt"
+    return 1
 }
 
 # Gives the console window the keyboard, as a click into it does.

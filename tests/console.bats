@@ -11,28 +11,12 @@ teardown() {
     stop_console
 }
 
-# Passes once the window's text, read back by OCR, is the report and the
-# PAUSE prompt; gives the text time to be drawn.
-expect_report_in_window() {
-    local tries
-    for ((tries = 0; tries < 20; tries++)); do
-        screenshot "$BATS_TEST_TMPDIR/window.png"
-        read_screenshot "$BATS_TEST_TMPDIR/window.png" >"$BATS_TEST_TMPDIR/text"
-        # Wine's PAUSE prompt; Windows' cmd.exe writes "continue . . ."
-        printf '%s\n' 'rect area: 12' 'rectb area: 30' 'Press any key to continue...' |
-            cmp -s - <(head -n 3 "$BATS_TEST_TMPDIR/text" | sed 's/\.\.\. .*/.../') && return
-        sleep 0.5
-    done
-    cat "$BATS_TEST_TMPDIR/text"
-    return 1
-}
-
 @test "the console window shows the report and the prompt, stays open, and one key ends it with status 0" {
     local status=0 tries
     SECONDS=0
     open_console
     echo "window $console_window after ${SECONDS}s"
-    expect_report_in_window
+    wait_for_report "$BATS_TEST_TMPDIR/window.png"
 
     focus_console
     sleep 2
