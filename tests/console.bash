@@ -31,7 +31,7 @@ start_wine() {
     mkdir -p "$WINEPREFIX"
     wineserver -p </dev/null >/dev/null 2>&1
     wine_started=1
-    wineboot -i </dev/null >/dev/null 2>&1
+    timeout 120 wineboot -i </dev/null >/dev/null 2>&1
 }
 
 # Opens the program in a console window: sets console_pid (the process

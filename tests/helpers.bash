@@ -47,6 +47,7 @@ open_pipe_without_reader() {
 # stop_terminal.
 run_in_terminal() {
     terminal="$BATS_TEST_TMPDIR/tmux"
+    # shellcheck disable=SC2016 # for the shell in the terminal to expand
     TERM=xterm tmux -S "$terminal" -f /dev/null new-session -d -x 100 -y 30 \
         '$CRECTANGLE_WINE "$CRECTANGLE"; s=$?; echo; echo "status: $s"; exec sleep 600'
 }
