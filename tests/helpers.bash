@@ -40,3 +40,36 @@ open_pipe_without_reader() {
     mkfifo "$BATS_TEST_TMPDIR/pipe"
     exec 5<>"$BATS_TEST_TMPDIR/pipe" 6>"$BATS_TEST_TMPDIR/pipe" 5<&-
 }
+
+# Runs the program in a terminal 100 by 30 of a tmux server of the test's
+# own; the shell there then starts a line, writes the status and waits.
+# Ended by
+# stop_terminal.
+run_in_terminal() {
+    terminal="$BATS_TEST_TMPDIR/tmux"
+    # shellcheck disable=SC2016 # for the shell in the terminal to expand
+    TERM=xterm tmux -S "$terminal" -f /dev/null new-session -d -x 100 -y 30 \
+        '$CRECTANGLE_WINE "$CRECTANGLE"; s=$?; echo; echo "status: $s"; exec sleep 600'
+}
+
+# Passes once the terminal shows exactly the lines of file $1 (trailing
+# blanks and empty lines aside), within $2 tenths of a second.
+expect_screen() {
+    local tries
+    for ((tries = 0; tries <= $2; tries++)); do
+        tmux -S "$terminal" capture-pane -p | awk '{ sub(/ +$/, ""); line[NR] = $0 }
+            $0 != "" { last = NR } END { for (i = 1; i <= last; i++) print line[i] }' \
+            >"$BATS_TEST_TMPDIR/screen"
+        cmp -s "$1" "$BATS_TEST_TMPDIR/screen" && return
+        sleep 0.1
+    done
+    cat "$BATS_TEST_TMPDIR/screen"
+    return 1
+}
+
+stop_terminal() {
+    if [ -n "${terminal:-}" ]; then
+        tmux -S "$terminal" kill-server 2>/dev/null || true
+        terminal=''
+    fi
+}

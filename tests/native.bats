@@ -8,6 +8,10 @@ setup() {
     PATH="$BATS_TEST_TMPDIR/bin:$PATH"
 }
 
+teardown() {
+    stop_terminal
+}
+
 # A PAUSE that records what stdout held when it started and which signals
 # it ignores, takes a while, writes a line and exits with status $1. It
 # lifts its own file-size limit first, so that a limit set for the program
@@ -55,6 +59,12 @@ program_with_size_limit() {
     [ "$status" -eq 0 ]
     cmp <(report) "$out"
     grep PAUSE "$BATS_TEST_TMPDIR/err"
+}
+
+@test "in a terminal it shows the report and the shell's message, and ends at once with status 0" {
+    { report; echo 'sh: 1: PAUSE: not found'; echo; echo 'status: 0'; } >"$BATS_TEST_TMPDIR/ended"
+    run_in_terminal
+    expect_screen "$BATS_TEST_TMPDIR/ended" 20
 }
 
 @test "a write past the file-size limit ends neither the run nor the pause" {

@@ -5,6 +5,10 @@ setup() {
     out="$BATS_TEST_TMPDIR/out"
 }
 
+teardown() {
+    stop_terminal
+}
+
 @test "the executable is a 32-bit x86 console program needing only Windows' own DLLs" {
     "$OBJDUMP" -p "$CRECTANGLE" >"$BATS_TEST_TMPDIR/headers"
     grep -q 'file format pei-i386' "$BATS_TEST_TMPDIR/headers"
@@ -38,6 +42,20 @@ setup() {
     [ "$status" -eq 0 ]
 }
 
+@test "in a terminal it shows the report and the prompt, and one key without Enter ends it with status 0" {
+    { report | tr -d '\r'; echo 'Press any key to continue...'; } >"$BATS_TEST_TMPDIR/waiting"
+    run_in_terminal
+    expect_screen "$BATS_TEST_TMPDIR/waiting" 100
+    sleep 2
+    expect_screen "$BATS_TEST_TMPDIR/waiting" 0 # still waiting
+
+    tmux -S "$terminal" send-keys x
+    # Wine's PAUSE starts no new line after the key.
+    { report | tr -d '\r'; echo 'Press any key to continue...'; echo 'status: 0'; } \
+        >"$BATS_TEST_TMPDIR/ended"
+    expect_screen "$BATS_TEST_TMPDIR/ended" 50
+}
+
 @test "with stdin at end of file PAUSE returns at once and the status is 0" {
     local status=0
     SECONDS=0
@@ -45,4 +63,57 @@ setup() {
     echo "took ${SECONDS}s"
     expect_report "$status" "$out"
     ((SECONDS < 5))
+}
+
+# What tests/pe_info.py prints for an executable with this build's version
+# information and manifest, only Windows' own DLLs and no symbols.
+expected_pe_info() {
+    local key value
+    while IFS='|' read -r key value; do
+        echo "string 040904B0 $key: $value"
+    done <<END
+CompanyName|The CRectangle developers
+FileDescription|$CRECTANGLE_DESCRIPTION
+FileVersion|$CRECTANGLE_VERSION
+InternalName|CRectangle
+LegalCopyright|Copyright (c) 2026 The CRectangle developers
+OriginalFilename|CRectangle.exe
+ProductName|CRectangle
+ProductVersion|$CRECTANGLE_VERSION
+END
+    echo "fixed FileVersion: $CRECTANGLE_VERSION.0"
+    echo "fixed ProductVersion: $CRECTANGLE_VERSION.0"
+    echo "manifest 1"
+    echo "manifest requestedExecutionLevel: asInvoker uiAccess=false"
+    # Windows 7, 8, 8.1, and 10 and 11.
+    printf 'manifest supportedOS: {%s}\n' 35138b9a-5d96-4fbd-8e2d-a2440225f93a \
+        4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 1f676c76-80e1-4239-95bb-83d0f6d0da78 \
+        8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a
+    printf 'import: %s\n' KERNEL32.dll msvcrt.dll
+    echo "symbols: 0"
+}
+
+# Passes if executable $1 reads back as expected_pe_info says.
+expect_pe_info() {
+    /usr/bin/python3 "$BATS_TEST_DIRNAME/pe_info.py" "$1" >"$BATS_TEST_TMPDIR/pe_info"
+    cat "$BATS_TEST_TMPDIR/pe_info"
+    diff <(expected_pe_info) "$BATS_TEST_TMPDIR/pe_info"
+}
+
+@test "version information and manifest read back from the executable, which has no symbols" {
+    expect_pe_info "$CRECTANGLE"
+}
+
+@test "the installed (--strip) and the zipped executables are the built one, byte for byte" {
+    local zip
+    cmake --install "$CRECTANGLE_BUILD" --prefix "$BATS_TEST_TMPDIR/installed" --strip >/dev/null
+    expect_pe_info "$BATS_TEST_TMPDIR/installed/bin/CRectangle.exe"
+    cmp "$CRECTANGLE" "$BATS_TEST_TMPDIR/installed/bin/CRectangle.exe"
+
+    (cd "$BATS_TEST_TMPDIR" && cpack --config "$CRECTANGLE_BUILD/CPackConfig.cmake" >/dev/null)
+    zip=$(echo "$BATS_TEST_TMPDIR"/CRectangle-*-win32.zip)
+    mkdir "$BATS_TEST_TMPDIR/unzipped"
+    (cd "$BATS_TEST_TMPDIR/unzipped" && cmake -E tar xf "$zip")
+    expect_pe_info "$BATS_TEST_TMPDIR"/unzipped/*/bin/CRectangle.exe
+    cmp "$CRECTANGLE" "$BATS_TEST_TMPDIR"/unzipped/*/bin/CRectangle.exe
 }

@@ -1,0 +1,102 @@
+# The Windows program in a console window of its own, as a double-click
+# opens it: a virtual X server (Xvfb), a Wine prefix whose wineserver is
+# started under that display, and `wine start /wait`, which opens a new
+# console window for the program and returns its exit status.
+# Used by tests/console.bats and tools/screenshot.
+#   CRECTANGLE       the executable
+#   CRECTANGLE_WINE  the Wine that runs it
+#   WINEPREFIX       a prefix for the window alone: a wineserver started
+#                    without a display cannot draw a window later
+
+# Starts Xvfb on a free display and points DISPLAY at it; $1 is a directory
+# for its files.
+start_display() {
+    rm -f "$1/display"
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$1/display" \
+        </dev/null >"$1/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    local tries
+    for ((tries = 0; tries < 100; tries++)); do
+        grep -q '^[0-9]' "$1/display" 2>/dev/null && break
+        sleep 0.1
+    done
+    DISPLAY=:$(head -n 1 "$1/display")
+    export DISPLAY
+    xdpyinfo >/dev/null
+}
+
+# Starts the prefix's wineserver under the display and brings the prefix up
+# to date (the first time, this makes it).
+start_wine() {
+    mkdir -p "$WINEPREFIX"
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine_started=1
+    timeout 120 wineboot -i </dev/null >/dev/null 2>&1
+}
+
+# Opens the program in a console window: sets console_pid (the process
+# whose exit is the program's) and console_window (its X window).
+open_console() {
+    "$CRECTANGLE_WINE" start /wait /unix "$CRECTANGLE" </dev/null >/dev/null 2>&1 &
+    console_pid=$!
+    local tries
+    for ((tries = 0; tries < 300; tries++)); do
+        console_window=$(xdotool search --onlyvisible --classname '^conhost\.exe$' 2>/dev/null |
+            head -n 1 || true)
+        [ -n "$console_window" ] && return
+        kill -0 "$console_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Saves the console window as PNG $1.
+screenshot() {
+    import -window "$console_window" "$1"
+}
+
+# Prints the text of screenshot $1: OCR of the window without its scroll
+# bar, enlarged and inverted into dark text on white.
+read_screenshot() {
+    convert "$1" -gravity East -chop 20x0 +repage -resize 300% -negate "$1.ocr.png"
+    tesseract "$1.ocr.png" - --psm 6 2>/dev/null
+}
+
+# Passes once the window's text, read back by OCR, is the report and the
+# PAUSE prompt, within 10 seconds; $1 is the file for the screenshots.
+wait_for_report() {
+    local tries
+    for ((tries = 0; tries < 20; tries++)); do
+        screenshot "$1"
+        read_screenshot "$1" >"$1.txt"
+        # Wine's PAUSE prompt; Windows' cmd.exe writes "continue . . ."
+        printf '%s\n' 'rect area: 12' 'rectb area: 30' 'Press any key to continue...' |
+            cmp -s - <(head -n 3 "$1.txt" | sed 's/\.\.\. .*/.../') && return
+        sleep 0.5
+    done
+    cat "$1.txt"
+    return 1
+}
+
+# Gives the console window the keyboard, as a click into it does.
+focus_console() {
+    xdotool mousemove --window "$console_window" 100 100 click 1
+}
+
+# Ends whatever of the above was started: the program, the wineserver and
+# the X server, each by its own process id or prefix.
+stop_console() {
+    if [ -n "${console_pid:-}" ]; then
+        kill "$console_pid" 2>/dev/null || true
+        wait "$console_pid" 2>/dev/null || true
+    fi
+    if [ -n "${wine_started:-}" ]; then
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+    fi
+    if [ -n "${xvfb_pid:-}" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    console_pid='' wine_started='' xvfb_pid=''
+}
