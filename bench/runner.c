@@ -158,8 +158,8 @@ int main(int argc, char **argv) {
         struct program *p = &programs[i];
         qsort(p->wall, (size_t)rounds, sizeof(double), by_double);
         qsort(p->faults, (size_t)rounds, sizeof(long), by_long);
-        printf("%s %.1f %ld %ld %ld\n", p->name, p->wall[rounds / 2] * 1e6,
-               p->faults[rounds / 2], p->faults[0], p->faults[rounds - 1]);
+        printf("%s %.1f %ld %ld %ld\n", p->name, p->wall[rounds / 2] * 1e6, p->faults[rounds / 2],
+               p->faults[0], p->faults[rounds - 1]);
     }
     return 0;
 }
