@@ -43,8 +43,7 @@ open_pipe_without_reader() {
 
 # Runs the program in a terminal 100 by 30 of a tmux server of the test's
 # own; the shell there then starts a line, writes the status and waits.
-# Ended by
-# stop_terminal.
+# Ended by stop_terminal.
 run_in_terminal() {
     terminal="$BATS_TEST_TMPDIR/tmux"
     # shellcheck disable=SC2016 # for the shell in the terminal to expand

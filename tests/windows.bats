@@ -111,8 +111,8 @@ expect_pe_info() {
     cmake --install "$CRECTANGLE_BUILD" --prefix "$BATS_TEST_TMPDIR/installed" --strip >/dev/null
     expect_pe_info "$BATS_TEST_TMPDIR/installed/bin/CRectangle.exe"
 
-    (cd "$BATS_TEST_TMPDIR" && cpack --config "$CRECTANGLE_BUILD/CPackConfig.cmake" >/dev/null)
-    zip=$(echo "$BATS_TEST_TMPDIR"/CRectangle-*-win32.zip)
+    [ -n "${PACKAGES:-}" ] || skip "configured without the package tests, which make the zip"
+    zip=$(echo "$PACKAGES"/CRectangle-*-win32.zip)
     mkdir "$BATS_TEST_TMPDIR/unzipped"
     (cd "$BATS_TEST_TMPDIR/unzipped" && cmake -E tar xf "$zip")
     expect_pe_info "$BATS_TEST_TMPDIR"/unzipped/*/bin/CRectangle.exe
