@@ -8,6 +8,9 @@
 #   WINEPREFIX       a prefix for the window alone: a wineserver started
 #                    without a display cannot draw a window later
 
+# Wine's messages in English whatever the locale, for the English OCR.
+export LC_ALL=C.UTF-8
+
 # Starts Xvfb on a free display and points DISPLAY at it; $1 is a directory
 # for its files.
 start_display() {
@@ -26,11 +29,22 @@ start_display() {
 }
 
 # Starts the prefix's wineserver under the display and brings the prefix up
-# to date (the first time, this makes it).
+# to date (the first time, this makes it). The server runs in the
+# foreground (-f), a child of this shell: a daemonized one would leave the
+# session that tests/run-in-session ends with the test, and with the server
+# go all the prefix's Wine processes, the program and its console window
+# too (as Windows processes of a console of their own, they leave the
+# session). A server that an interrupted run left on the prefix, started
+# under a display that is gone, is stopped first.
 start_wine() {
     mkdir -p "$WINEPREFIX"
-    wineserver -p </dev/null >/dev/null 2>&1
     wine_started=1
+    if wineserver -k 2>/dev/null; then
+        echo "stopped the wineserver an earlier run left on $WINEPREFIX"
+        wineserver -w
+    fi
+    wineserver -f -p </dev/null >/dev/null 2>&1 &
+    wineserver_pid=$!
     timeout 120 wineboot -i </dev/null >/dev/null 2>&1
 }
 
@@ -84,7 +98,8 @@ focus_console() {
 }
 
 # Ends whatever of the above was started: the program, the wineserver and
-# the X server, each by its own process id or prefix.
+# the X server, each by its own process id or prefix; also after a start
+# that failed half way.
 stop_console() {
     if [ -n "${console_pid:-}" ]; then
         kill "$console_pid" 2>/dev/null || true
@@ -94,9 +109,13 @@ stop_console() {
         wineserver -k 2>/dev/null || true
         wineserver -w 2>/dev/null || true
     fi
+    if [ -n "${wineserver_pid:-}" ]; then
+        kill "$wineserver_pid" 2>/dev/null || true
+        wait "$wineserver_pid" 2>/dev/null || true
+    fi
     if [ -n "${xvfb_pid:-}" ]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     fi
-    console_pid='' wine_started='' xvfb_pid=''
+    console_pid='' wine_started='' wineserver_pid='' xvfb_pid=''
 }
