@@ -29,13 +29,10 @@ start_display() {
 }
 
 # Starts the prefix's wineserver under the display and brings the prefix up
-# to date (the first time, this makes it). The server runs in the
-# foreground (-f), a child of this shell: a daemonized one would leave the
-# session that tests/run-in-session ends with the test, and with the server
-# go all the prefix's Wine processes, the program and its console window
-# too (as Windows processes of a console of their own, they leave the
-# session). A server that an interrupted run left on the prefix, started
-# under a display that is gone, is stopped first.
+# to date (the first time, this makes it). A server that an interrupted
+# run left on the prefix, started under a display that is gone, is stopped
+# first: a second one cannot start. The new one has an idle timeout, so it
+# ends by itself a few seconds after the prefix's last Wine process.
 start_wine() {
     mkdir -p "$WINEPREFIX"
     wine_started=1
@@ -43,8 +40,7 @@ start_wine() {
         echo "stopped the wineserver an earlier run left on $WINEPREFIX"
         wineserver -w
     fi
-    wineserver -f -p </dev/null >/dev/null 2>&1 &
-    wineserver_pid=$!
+    wineserver -p5 </dev/null >/dev/null 2>&1
     timeout 120 wineboot -i </dev/null >/dev/null 2>&1
 }
 
@@ -109,13 +105,9 @@ stop_console() {
         wineserver -k 2>/dev/null || true
         wineserver -w 2>/dev/null || true
     fi
-    if [ -n "${wineserver_pid:-}" ]; then
-        kill "$wineserver_pid" 2>/dev/null || true
-        wait "$wineserver_pid" 2>/dev/null || true
-    fi
     if [ -n "${xvfb_pid:-}" ]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     fi
-    console_pid='' wine_started='' wineserver_pid='' xvfb_pid=''
+    console_pid='' wine_started='' xvfb_pid=''
 }

@@ -43,21 +43,11 @@ open_pipe_without_reader() {
 
 # Runs the program in a terminal 100 by 30 of a tmux server of the test's
 # own; the shell there then starts a line, writes the status and waits.
-# The server runs in the foreground (-D), a child of the test: a daemonized
-# one would leave the test's session (see tests/run-in-session), and with
-# the server go the terminal and all that runs in it. Ended by
-# stop_terminal.
+# Ended by stop_terminal.
 run_in_terminal() {
-    local tries
     terminal="$BATS_TEST_TMPDIR/tmux"
-    TERM=xterm tmux -D -S "$terminal" -f /dev/null </dev/null >/dev/null 2>&1 3>&- &
-    terminal_pid=$!
-    for ((tries = 0; tries < 100; tries++)); do
-        [ -S "$terminal" ] && break
-        sleep 0.05
-    done
     # shellcheck disable=SC2016 # for the shell in the terminal to expand
-    TERM=xterm tmux -S "$terminal" new-session -d -x 100 -y 30 \
+    TERM=xterm tmux -S "$terminal" -f /dev/null new-session -d -x 100 -y 30 \
         '$CRECTANGLE_WINE "$CRECTANGLE"; s=$?; echo; echo "status: $s"; exec sleep 600'
 }
 
@@ -77,9 +67,8 @@ expect_screen() {
 }
 
 stop_terminal() {
-    if [ -n "${terminal_pid:-}" ]; then
-        kill "$terminal_pid" 2>/dev/null || true
-        wait "$terminal_pid" 2>/dev/null || true
+    if [ -n "${terminal:-}" ]; then
+        tmux -S "$terminal" kill-server 2>/dev/null || true
+        terminal=''
     fi
-    terminal='' terminal_pid=''
 }
