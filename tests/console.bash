@@ -8,9 +8,6 @@
 #   WINEPREFIX       a prefix for the window alone: a wineserver started
 #                    without a display cannot draw a window later
 
-# Wine's messages in English whatever the locale, for the English OCR.
-export LC_ALL=C.UTF-8
-
 # Starts Xvfb on a free display and points DISPLAY at it; $1 is a directory
 # for its files.
 start_display() {
