@@ -93,15 +93,20 @@ expect_installed() {
         cmp "$NOTICES" "$doc/THIRD-PARTY-NOTICES"
         [ "$(gzip -dc "$prefix/share/man/man1/CRectangle.1.gz" | head -c 3)" = .TH ]
         # No compiler's version strings, which strip leaves.
-        ! readelf -SW "$prefix/$exe" | grep -F .comment
+        readelf -SW "$prefix/$exe" | lacks -F .comment
     fi
 }
 
-# Passes if every directory and program below $1 has mode 0755 and every
-# other file 0644.
+# Passes if no line matches grep's arguments "$@" (and prints those that do).
+lacks() {
+    ! grep "$@"
+}
+
+# Passes if $1 and every directory and program below it has mode 0755 and
+# every other file 0644.
 expect_modes() {
-    ! find "$1" \( -type d -o -perm /111 \) ! -perm 0755 | grep .
-    ! find "$1" -type f ! -perm /111 ! -perm 0644 | grep .
+    find "$1" \( -type d -o -perm /111 \) ! -perm 0755 | lacks .
+    find "$1" -type f ! -perm /111 ! -perm 0644 | lacks .
 }
 
 @test "the notices name every runtime archive and start file the executable was linked from" {
@@ -162,11 +167,11 @@ expect_modes() {
     done
     # Nothing of the developers': no tool, build directory, picture or
     # markup of the README's source; and only this host's part.
-    ! grep -nE 'tools/|build/|\.png|cmake|^#(if|endif)|@' "$readme"
+    lacks -nE 'tools/|build/|\.png|cmake|^#(if|endif)|@' "$readme"
     if [ "$HOST" = windows ]; then
-        ! grep -n 'sh: 1' "$readme"
+        lacks -n 'sh: 1' "$readme"
     else
-        ! grep -n 'Double-click' "$readme"
+        lacks -n 'Double-click' "$readme"
     fi
 }
 
@@ -249,7 +254,7 @@ uninstall() {
     if [ "$(dirname "$file")" != "$root/prefix" ]; then
         grep -qxF -- "-- Kept, not empty: $(dirname "$file")" "$BATS_TEST_TMPDIR/said"
     fi
-    ! grep -qxF -- "-- Removed: $root/prefix/" "$BATS_TEST_TMPDIR/said"
+    lacks -xF -- "-- Removed: $root/prefix/" "$BATS_TEST_TMPDIR/said"
 
     # Nothing recorded any more.
     uninstall
