@@ -37,7 +37,7 @@ start_wine() {
         echo "stopped the wineserver an earlier run left on $WINEPREFIX"
         wineserver -w
     fi
-    wineserver -p5 </dev/null >/dev/null 2>&1
+    wineserver -p3 </dev/null >/dev/null 2>&1
     timeout 120 wineboot -i </dev/null >/dev/null 2>&1
 }
 
