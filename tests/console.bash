@@ -26,11 +26,18 @@ start_display() {
 }
 
 # Starts the prefix's wineserver under the display and brings the prefix up
-# to date (the first time, this makes it).
+# to date (the first time, this makes it). A server that an interrupted
+# run left on the prefix, started under a display that is gone, is stopped
+# first: a second one cannot start. The new one has an idle timeout, so it
+# ends by itself a few seconds after the prefix's last Wine process.
 start_wine() {
     mkdir -p "$WINEPREFIX"
-    wineserver -p </dev/null >/dev/null 2>&1
     wine_started=1
+    if wineserver -k 2>/dev/null; then
+        echo "stopped the wineserver an earlier run left on $WINEPREFIX"
+        wineserver -w
+    fi
+    wineserver -p3 </dev/null >/dev/null 2>&1
     timeout 120 wineboot -i </dev/null >/dev/null 2>&1
 }
 
@@ -84,7 +91,8 @@ focus_console() {
 }
 
 # Ends whatever of the above was started: the program, the wineserver and
-# the X server, each by its own process id or prefix.
+# the X server, each by its own process id or prefix; also after a start
+# that failed half way.
 stop_console() {
     if [ -n "${console_pid:-}" ]; then
         kill "$console_pid" 2>/dev/null || true

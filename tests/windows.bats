@@ -43,7 +43,9 @@ teardown() {
 }
 
 @test "in a terminal it shows the report and the prompt, and one key without Enter ends it with status 0" {
-    { report | tr -d '\r'; echo 'Press any key to continue...'; } >"$BATS_TEST_TMPDIR/waiting"
+    # The prompt as Wine's own PAUSE writes it, in Wine's language.
+    { report; host_pause; echo; } | tr -d '\r' | sed 's/ *$//' >"$BATS_TEST_TMPDIR/waiting"
+    [ -n "$(tail -n 1 "$BATS_TEST_TMPDIR/waiting")" ] # Wine's PAUSE wrote one
     run_in_terminal
     expect_screen "$BATS_TEST_TMPDIR/waiting" 100
     sleep 2
@@ -51,8 +53,7 @@ teardown() {
 
     tmux -S "$terminal" send-keys x
     # Wine's PAUSE starts no new line after the key.
-    { report | tr -d '\r'; echo 'Press any key to continue...'; echo 'status: 0'; } \
-        >"$BATS_TEST_TMPDIR/ended"
+    { cat "$BATS_TEST_TMPDIR/waiting"; echo 'status: 0'; } >"$BATS_TEST_TMPDIR/ended"
     expect_screen "$BATS_TEST_TMPDIR/ended" 50
 }
 
