@@ -1,7 +1,7 @@
-# 32-bit x86 Windows console programs, built with Debian's mingw-w64 and
-# run under Wine by CTest. The posix thread model gives GoogleTest the
-# std::mutex it needs; everything is linked statically, so no DLL of
-# the toolchain comes along.
+# 32-bit x86 Windows console programs, built with Debian's mingw-w64. The
+# posix thread model gives GoogleTest the std::mutex it needs; everything
+# is linked statically, so no DLL of the toolchain comes along. Wine, where
+# it is there, runs the executables for CTest; only the tests require it.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
@@ -16,5 +16,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-crectangle_require_program(WINE "wine and wine32:i386" wine)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE})
+find_program(WINE wine)
+if(WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE})
+endif()

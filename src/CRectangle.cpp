@@ -28,10 +28,10 @@ int main() {
     // ignored while the report is written, so that a write just fails, and
     // both get back the handling this process was started with before the
     // interpreter starts. Each signal is kept with the handling it had.
-    std::array<std::pair<int, void (*)(int)>, 2> writes_raise{
+    std::array<std::pair<int, void (*)(int)>, 2> write_failure_signals{
         {{SIGPIPE, SIG_DFL}, {SIGXFSZ, SIG_DFL}}};
-    for (auto &[signal, host] : writes_raise) {
-        host = std::signal(signal, SIG_IGN);
+    for (auto &[signal, handling_at_start] : write_failure_signals) {
+        handling_at_start = std::signal(signal, SIG_IGN);
     }
 #endif
     CRectangle rect(3, 4);
@@ -39,8 +39,8 @@ int main() {
     std::cout << "rect area: " << rect.area() << std::endl;
     std::cout << "rectb area: " << rectb.area() << std::endl;
 #if defined(SIGPIPE) && defined(SIGXFSZ)
-    for (const auto &[signal, host] : writes_raise) {
-        std::signal(signal, host);
+    for (const auto &[signal, handling_at_start] : write_failure_signals) {
+        std::signal(signal, handling_at_start);
     }
 #endif
     std::system("PAUSE");

@@ -1,9 +1,13 @@
 // The rectangle type, tested directly: the program's source is compiled in
 // here with its entry point renamed, so the type stays in its one file.
+// The headers the program includes come first, so that the renaming below
+// reaches only the program's own main, never a name in a standard header.
+#include <array>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
