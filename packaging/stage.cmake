@@ -1,9 +1,12 @@
-# Run by CPack on the staged files, before it packs them. Adds the files
-# that only the Debian package carries, then gives every staged file and
-# directory the time of the commit being packaged (SOURCE_DATE_EPOCH, set
-# by source-date-epoch.cmake), so that two builds of one commit, wherever
-# and whenever, make the same packages.
-
+# Run by CPack on the staged files, before it packs them: the binary
+# packages and the source archive. Adds the files that only the Debian
+# package carries and takes out the licence texts it keeps elsewhere; then
+# gives every staged file and directory the mode it is meant to have,
+# whatever the builder's umask (0755 for directories and programs, 0644
+# for the rest), and the time of the commit being packaged
+# (SOURCE_DATE_EPOCH), so that two builds of one commit, wherever and
+# whenever, make the same packages.
+include(${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.cmake)
 set(stage "${CPACK_TEMPORARY_DIRECTORY}")
 
 if(CPACK_GENERATOR STREQUAL "DEB")
@@ -15,8 +18,17 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   file(MAKE_DIRECTORY "${stage}/usr/share/lintian/overrides")
   file(COPY_FILE "${CPACK_CRECTANGLE_LINTIAN_OVERRIDES}"
     "${stage}/usr/share/lintian/overrides/crectangle")
+  # Debian keeps licence texts in the copyright file, which gives the
+  # project's own and points to /usr/share/common-licenses for the GPL and
+  # the LGPL.
+  file(REMOVE_RECURSE "${doc}/LICENSE" "${doc}/licenses")
 endif()
 
+execute_process(
+  COMMAND find "${stage}" ( -type d -o -type f -perm /111 ) -exec chmod 0755 {} +
+  COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND find "${stage}" -type f ! -perm /111 -exec chmod 0644 {} +
+  COMMAND_ERROR_IS_FATAL ANY)
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   execute_process(COMMAND find "${stage}" -exec touch -h -d "@$ENV{SOURCE_DATE_EPOCH}" {} +
     COMMAND_ERROR_IS_FATAL ANY)

@@ -1,25 +1,29 @@
 # The packages, as CPack makes them from this build (the make_packages
-# fixture puts them into $PACKAGES), and what `cmake --install --strip`
-# installs.
+# fixture puts them into $PACKAGES), what `cmake --install --strip`
+# installs, and the uninstall target. Cases tagged with a host are
+# registered for that host only.
 #   HOST        linux or windows
+#   VERSION     the project's version
 #   PACKAGES    the directory with the packages and their checksum files
 #   BUILD_DIR   the build
 #   SOURCE_DIR  the sources
 #   MAP         the linker's map of the executable
 #   NOTICES     the third-party notices of this host's executable
 #   NM          nm for the executable's format
+# On Windows also what helpers.bash needs to run the exe under Wine.
 
 setup() {
+    load helpers
     if [ "$HOST" = windows ]; then
-        packages=("$PACKAGES"/CRectangle-*-win32.zip)
-        exe=bin/CRectangle.exe
+        packages=("$PACKAGES/CRectangle-$VERSION-win32.zip")
     else
-        packages=("$PACKAGES"/CRectangle-*-Linux.tar.gz "$PACKAGES"/crectangle_*_amd64.deb)
-        exe=bin/CRectangle
+        packages=("$PACKAGES/CRectangle-$VERSION-Linux-x86_64.tar.gz"
+            "$PACKAGES/crectangle_${VERSION}_amd64.deb")
     fi
 }
 
-# Unpacks package $1 and prints the directory that holds its bin and share.
+# Unpacks package $1 and prints the directory that is its prefix: the
+# folder at the top of a .tar.gz or .zip, or /usr of a .deb.
 unpack() {
     local dir
     dir=$(mktemp -d "$BATS_TEST_TMPDIR/unpacked.XXX")
@@ -30,25 +34,79 @@ unpack() {
         ;;
     *)
         (cd "$dir" && cmake -E tar xf "$1")
-        echo "$dir"/CRectangle-*
+        [ "$(ls "$dir")" = "$(basename "$1" | sed 's/\.tar\.gz$//; s/\.zip$//')" ]
+        echo "$dir/$(ls "$dir")"
         ;;
     esac
 }
 
-# Passes if prefix $1 holds the program without symbols, the licence, this
-# host's notices with the licences they refer to, and on Linux the manual page.
+# Prints the files below directory $1, one a line, sorted.
+files_below() {
+    (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+}
+
+# Passes if text file $2 is file $1 with CR LF line ends.
+expect_crlf_copy() {
+    cmp <(sed 's/$/\r/' "$1") "$2"
+}
+
+# Passes if prefix $1 holds exactly what layout $2 puts there: windows (the
+# zip's folder), unix (the tarball and `cmake --install`) or deb (/usr):
+# the program without symbols, the README, the licence, this host's
+# notices with the licences they refer to, and on Linux the manual page.
 expect_installed() {
-    local doc=$1/share/doc/crectangle
-    [ -x "$1/$exe" ]
-    "$NM" "$1/$exe" >"$BATS_TEST_TMPDIR/symbols" 2>&1
+    local prefix=$1 doc=$1/share/doc/crectangle name
+    case "$2" in
+    windows)
+        exe=CRectangle.exe
+        diff <(printf '%s\n' CRectangle.exe GPL-3.txt LICENSE.txt README.txt \
+            THIRD-PARTY-NOTICES.txt) <(files_below "$prefix")
+        expect_crlf_copy "$BUILD_DIR/packaging/README" "$prefix/README.txt"
+        expect_crlf_copy "$SOURCE_DIR/LICENSE" "$prefix/LICENSE.txt"
+        expect_crlf_copy "$NOTICES" "$prefix/THIRD-PARTY-NOTICES.txt"
+        expect_crlf_copy "$SOURCE_DIR/packaging/licenses/GPL-3" "$prefix/GPL-3.txt"
+        ;;
+    unix)
+        exe=bin/CRectangle
+        diff <(printf '%s\n' bin/CRectangle share/doc/crectangle/LICENSE share/doc/crectangle/README \
+            share/doc/crectangle/THIRD-PARTY-NOTICES share/doc/crectangle/licenses/GPL-3 \
+            share/doc/crectangle/licenses/LGPL-2.1 share/man/man1/CRectangle.1.gz) \
+            <(files_below "$prefix")
+        cmp "$SOURCE_DIR/LICENSE" "$doc/LICENSE"
+        for name in GPL-3 LGPL-2.1; do
+            cmp "$SOURCE_DIR/packaging/licenses/$name" "$doc/licenses/$name"
+        done
+        ;;
+    deb)
+        exe=bin/CRectangle
+        diff <(printf '%s\n' bin/CRectangle share/doc/crectangle/README \
+            share/doc/crectangle/THIRD-PARTY-NOTICES share/doc/crectangle/changelog.gz \
+            share/doc/crectangle/copyright share/lintian/overrides/crectangle \
+            share/man/man1/CRectangle.1.gz) <(files_below "$prefix")
+        ;;
+    esac
+    [ -x "$prefix/$exe" ]
+    "$NM" "$prefix/$exe" >"$BATS_TEST_TMPDIR/symbols" 2>&1
     grep -q ': no symbols$' "$BATS_TEST_TMPDIR/symbols"
-    cmp "$SOURCE_DIR/LICENSE" "$doc/LICENSE"
-    cmp "$NOTICES" "$doc/THIRD-PARTY-NOTICES"
-    cmp "$SOURCE_DIR/packaging/licenses/GPL-3" "$doc/licenses/GPL-3"
-    if [ "$HOST" = linux ]; then
-        cmp "$SOURCE_DIR/packaging/licenses/LGPL-2.1" "$doc/licenses/LGPL-2.1"
-        [ "$(gzip -dc "$1/share/man/man1/CRectangle.1.gz" | head -c 3)" = .TH ]
+    if [ "$2" != windows ]; then
+        cmp "$BUILD_DIR/packaging/README" "$doc/README"
+        cmp "$NOTICES" "$doc/THIRD-PARTY-NOTICES"
+        [ "$(gzip -dc "$prefix/share/man/man1/CRectangle.1.gz" | head -c 3)" = .TH ]
+        # No compiler's version strings, which strip leaves.
+        readelf -SW "$prefix/$exe" | lacks -F .comment
     fi
+}
+
+# Passes if no line matches grep's arguments "$@" (and prints those that do).
+lacks() {
+    ! grep "$@"
+}
+
+# Passes if $1 and every directory and program below it has mode 0755 and
+# every other file 0644.
+expect_modes() {
+    find "$1" \( -type d -o -perm /111 \) ! -perm 0755 | lacks .
+    find "$1" -type f ! -perm /111 ! -perm 0644 | lacks .
 }
 
 @test "the notices name every runtime archive and start file the executable was linked from" {
@@ -78,6 +136,7 @@ expect_installed() {
     else
         phrases+=("covered by the LGPL 2.1"
             "relink the program"
+            "CRectangle-$VERSION.tar.gz" # where the source is
             "All code incorporated from 4.4 BSD") # glibc's other notices
     fi
     # The project's own notice comes with the notices' LICENSE beside them.
@@ -88,23 +147,122 @@ expect_installed() {
     ! grep -q '@[A-Z_]*@' "$NOTICES" # every version filled in
 }
 
-@test "every package holds the stripped program, the licence and the notices, and has its checksum beside it" {
+@test "the README tells its user what the program does, how to run it, what the package holds, the licence and the source" {
+    local readme=$BUILD_DIR/packaging/README phrase name
+    local -a phrases=("rect area: 12" "rectb area: 30" "PAUSE" "status 0" "MIT licence"
+        "CRectangle-$VERSION.tar.gz")
+    if [ "$HOST" = windows ]; then
+        phrases+=("Double-click CRectangle.exe" "Press any key to continue . . ." "cmd.exe"
+            "CRectangle-$VERSION-win32.zip")
+    else
+        phrases+=("./bin/CRectangle" "sh: 1: PAUSE: not found" "man CRectangle"
+            "CRectangle-$VERSION-Linux-x86_64.tar.gz" "crectangle_${VERSION}_amd64.deb")
+    fi
+    for phrase in "${phrases[@]}"; do
+        grep -qF -- "$phrase" "$readme" || { echo "missing: $phrase"; return 1; }
+    done
+    # It names every file the packages hold.
+    for name in $(for package in "${packages[@]}"; do files_below "$(unpack "$package")"; done); do
+        grep -qF "$(basename "$name")" "$readme" || { echo "not named: $name"; return 1; }
+    done
+    # Nothing of the developers': no tool, build directory, picture or
+    # markup of the README's source; and only this host's part.
+    lacks -nE 'tools/|build/|\.png|cmake|^#(if|endif)|@' "$readme"
+    if [ "$HOST" = windows ]; then
+        lacks -n 'sh: 1' "$readme"
+    else
+        lacks -n 'Double-click' "$readme"
+    fi
+}
+
+@test "every package is named for what it holds and has its checksum beside it" {
     local package
-    [ "${#packages[@]}" -eq "$([ "$HOST" = windows ] && echo 1 || echo 2)" ]
     for package in "${packages[@]}"; do
         echo "$package"
-        expect_installed "$(unpack "$package")"
+        [ -f "$package" ]
         (cd "$PACKAGES" && sha256sum --strict -c "$(basename "$package").sha256")
     done
 }
 
-@test "cmake --install --strip installs the same" {
-    cmake --install "$BUILD_DIR" --strip --prefix "$BATS_TEST_TMPDIR/prefix" >/dev/null
-    expect_installed "$BATS_TEST_TMPDIR/prefix"
+@test "every package holds the stripped program, the README, the licence and the notices, with the modes meant" {
+    local package layout prefix
+    for package in "${packages[@]}"; do
+        echo "$package"
+        case "$package" in
+        *.zip) layout=windows ;;
+        *.deb) layout=deb ;;
+        *) layout=unix ;;
+        esac
+        prefix=$(unpack "$package")
+        expect_installed "$prefix" "$layout"
+        expect_modes "$prefix"
+    done
 }
 
+@test "the packages are byte for byte the same whatever the builder's umask and time zone" {
+    local package
+    (umask 077 && TZ=Pacific/Kiritimati cmake -E env \
+        cpack --config "$BUILD_DIR/CPackConfig.cmake" -B "$BATS_TEST_TMPDIR/again" >/dev/null)
+    for package in "${packages[@]}"; do
+        cmp "$package" "$BATS_TEST_TMPDIR/again/$(basename "$package")"
+    done
+}
+
+@test "cmake --install --strip installs the same, with the modes meant whatever the umask" {
+    (umask 077 && cmake --install "$BUILD_DIR" --strip --prefix "$BATS_TEST_TMPDIR/prefix" >/dev/null)
+    expect_installed "$BATS_TEST_TMPDIR/prefix" "$([ "$HOST" = windows ] && echo windows || echo unix)"
+    expect_modes "$BATS_TEST_TMPDIR/prefix"
+}
+
+# Installs the build into prefix $1 and prints the files it put down.
+install_into() {
+    cmake --install "$BUILD_DIR" --prefix "$1" >/dev/null
+    tr '\n' '\0' <"$BUILD_DIR/install_manifest.txt" | xargs -0 realpath -e -s
+}
+
+uninstall() {
+    cmake --build "$BUILD_DIR" --target uninstall >"$BATS_TEST_TMPDIR/said"
+    cat "$BATS_TEST_TMPDIR/said"
+}
+
+@test "the uninstall target removes what the last install put down and the directories it made, and says so" {
+    local root=$BATS_TEST_TMPDIR/root file
+    mkdir "$root"
+
+    # Into a prefix that does not exist yet, twice: nothing is left.
+    install_into "$root/a/prefix" >/dev/null
+    install_into "$root/a/prefix" >"$BATS_TEST_TMPDIR/installed"
+    [ -s "$BATS_TEST_TMPDIR/installed" ]
+    uninstall
+    while read -r file; do
+        grep -qxF -- "-- Removed: $file" "$BATS_TEST_TMPDIR/said"
+    done <"$BATS_TEST_TMPDIR/installed"
+    grep -qxF -- "-- Removed: $root/a/prefix/" "$BATS_TEST_TMPDIR/said"
+    grep -qxF -- "-- Removed: $root/a/" "$BATS_TEST_TMPDIR/said"
+    [ -z "$(ls -A "$root")" ]
+
+    # Into a prefix that exists, with the user's file beside the README
+    # afterwards: the prefix stays, and the file, and the directories that
+    # hold it; no other directory is left.
+    mkdir "$root/prefix"
+    install_into "$root/prefix" >"$BATS_TEST_TMPDIR/installed"
+    file=$(grep -E '/README(\.txt)?$' "$BATS_TEST_TMPDIR/installed")
+    echo mine >"$(dirname "$file")/notes"
+    uninstall
+    diff <(echo "$(dirname "$file")/notes") <(find "$root/prefix" -type f)
+    [ -z "$(find "$root/prefix" -type d -empty)" ]
+    if [ "$(dirname "$file")" != "$root/prefix" ]; then
+        grep -qxF -- "-- Kept, not empty: $(dirname "$file")" "$BATS_TEST_TMPDIR/said"
+    fi
+    lacks -xF -- "-- Removed: $root/prefix/" "$BATS_TEST_TMPDIR/said"
+
+    # Nothing recorded any more.
+    uninstall
+    grep -q '^-- Nothing to uninstall' "$BATS_TEST_TMPDIR/said"
+}
+
+# bats test_tags=linux
 @test "the manual page tells the report, the hand-over of PAUSE, the Linux shell's answer and the status" {
-    [ "$HOST" = linux ] || skip "no manual page on Windows"
     local text="$BATS_TEST_TMPDIR/page" phrase
     MANWIDTH=200 man -l "$BUILD_DIR/packaging/CRectangle.1.gz" >"$text" 2>"$BATS_TEST_TMPDIR/warnings"
     cat "$BATS_TEST_TMPDIR/warnings"
@@ -115,17 +273,61 @@ expect_installed() {
     done
 }
 
-@test "the .deb puts the program in /usr/bin, with a Debian copyright, changelog and description" {
-    [ "$HOST" = linux ] || skip "no .deb on Windows"
+# bats test_tags=linux
+@test "the .deb puts the program in /usr/bin, with a Debian copyright, changelog and description, for amd64" {
     local deb=${packages[1]} root version
     root=$(unpack "$deb")
     [ -x "$root/bin/CRectangle" ]
     version=$(dpkg-deb -f "$deb" Version)
     [ "$(dpkg-deb -f "$deb" Package)" = crectangle ]
+    [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ]
+    readelf -h "$root/bin/CRectangle" | grep -q 'Machine: *Advanced Micro Devices X86-64'
     # A synopsis, then an extended description of more than a line.
     [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 2 ]
     head -1 "$root/share/doc/crectangle/copyright" |
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+    # The copyright file carries the licence texts: MIT's in full, the
+    # GPL's and the LGPL's where Debian keeps them.
+    grep -qF 'Permission is hereby granted, free of charge' "$root/share/doc/crectangle/copyright"
+    grep -qF '/usr/share/common-licenses/GPL-3' "$root/share/doc/crectangle/copyright"
+    grep -qF '/usr/share/common-licenses/LGPL-2.1' "$root/share/doc/crectangle/copyright"
     gzip -dc "$root/share/doc/crectangle/changelog.gz" | head -1 | grep -q "^crectangle ($version) "
     [ -f "$root/share/lintian/overrides/crectangle" ]
+}
+
+# bats test_tags=linux
+@test "the source archive holds the committed tree at the commit's time, and unpacked alone builds the same packages" {
+    local archive=$PACKAGES/CRectangle-$VERSION.tar.gz dir=$BATS_TEST_TMPDIR/source
+    (cd "$PACKAGES" && sha256sum --strict -c "$(basename "$archive").sha256")
+    mkdir "$dir"
+    (cd "$dir" && cmake -E tar xf "$archive")
+    [ "$(ls -A "$dir")" = "CRectangle-$VERSION" ]
+    dir=$dir/CRectangle-$VERSION
+    [ ! -e "$dir/.git" ] && [ ! -e "$dir/build" ]
+    diff <(git -c safe.directory='*' -C "$SOURCE_DIR" ls-files | LC_ALL=C sort) <(files_below "$dir")
+    # One time on every file and directory in it, the commit's.
+    [ "$(find "$dir" -mindepth 1 -exec stat -c %Y {} + | sort -u)" = \
+        "$(git -c safe.directory='*' -C "$SOURCE_DIR" log -1 --format=%ct)" ]
+    expect_modes "$dir"
+
+    # Outside a git checkout, the packages take their time from the
+    # archive's files.
+    (cd "$dir" && env -u SOURCE_DATE_EPOCH cmake --preset release -DBUILD_TESTING=OFF >/dev/null &&
+        cmake --build --preset release >/dev/null &&
+        env -u SOURCE_DATE_EPOCH cpack --preset release >/dev/null)
+    "$dir/build/release/CRectangle" </dev/null 2>/dev/null | cmp <(printf 'rect area: 12\nrectb area: 30\n')
+    for package in "${packages[@]}"; do
+        cmp "$package" "$dir/build/release/$(basename "$package")"
+    done
+}
+
+# bats test_tags=windows
+@test "the zip's CRectangle.exe is the installed one and runs from the unpacked folder" {
+    local prefix
+    prefix=$(unpack "${packages[0]}")
+    cmake --install "$BUILD_DIR" --strip --prefix "$BATS_TEST_TMPDIR/installed" >/dev/null
+    cmp "$BATS_TEST_TMPDIR/installed/CRectangle.exe" "$prefix/CRectangle.exe"
+    local status=0
+    CRECTANGLE=$prefix/CRectangle.exe program </dev/null >"$BATS_TEST_TMPDIR/out" || status=$?
+    expect_report "$status" "$BATS_TEST_TMPDIR/out"
 }

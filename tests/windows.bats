@@ -105,16 +105,9 @@ expect_pe_info() {
 }
 
 # Stripping again stamps the header with the commit's time (and a checksum),
-# so these two differ from the built executable in those two fields alone.
-@test "the installed (--strip) and the zipped executables are one file, with no symbols" {
-    local zip
+# so the installed executable differs from the built one in those two fields
+# alone. (The zip's is this one: see packages.bats.)
+@test "the installed (--strip) executable reads back the same, with no symbols" {
     cmake --install "$CRECTANGLE_BUILD" --prefix "$BATS_TEST_TMPDIR/installed" --strip >/dev/null
-    expect_pe_info "$BATS_TEST_TMPDIR/installed/bin/CRectangle.exe"
-
-    [ -n "${PACKAGES:-}" ] || skip "configured without the package tests, which make the zip"
-    zip=$(echo "$PACKAGES"/CRectangle-*-win32.zip)
-    mkdir "$BATS_TEST_TMPDIR/unzipped"
-    (cd "$BATS_TEST_TMPDIR/unzipped" && cmake -E tar xf "$zip")
-    expect_pe_info "$BATS_TEST_TMPDIR"/unzipped/*/bin/CRectangle.exe
-    cmp "$BATS_TEST_TMPDIR/installed/bin/CRectangle.exe" "$BATS_TEST_TMPDIR"/unzipped/*/bin/CRectangle.exe
+    expect_pe_info "$BATS_TEST_TMPDIR/installed/CRectangle.exe"
 }
