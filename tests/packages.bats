@@ -22,18 +22,26 @@ setup() {
     fi
 }
 
+# Unpacks archive $1 into directory $2 with the modes it holds: no umask
+# takes bits off them.
+extract() {
+    case "$1" in
+    *.deb) (umask 000 && dpkg-deb -x "$1" "$2") ;;
+    *) (umask 000 && cd "$2" && cmake -E tar xf "$1") ;;
+    esac
+}
+
 # Unpacks package $1 and prints the directory that is its prefix: the
 # folder at the top of a .tar.gz or .zip, or /usr of a .deb.
 unpack() {
     local dir
     dir=$(mktemp -d "$BATS_TEST_TMPDIR/unpacked.XXX")
+    extract "$1" "$dir"
     case "$1" in
     *.deb)
-        dpkg-deb -x "$1" "$dir"
         echo "$dir/usr"
         ;;
     *)
-        (cd "$dir" && cmake -E tar xf "$1")
         [ "$(ls "$dir")" = "$(basename "$1" | sed 's/\.tar\.gz$//; s/\.zip$//')" ]
         echo "$dir/$(ls "$dir")"
         ;;
@@ -102,10 +110,11 @@ lacks() {
     ! grep "$@"
 }
 
-# Passes if $1 and every directory and program below it has mode 0755 and
-# every other file 0644.
+# Passes if every directory and program below $1 has mode 0755 and every
+# other file 0644. ($1 itself is not in an archive: its top folder has no
+# entry of its own, so the unpacking makes it.)
 expect_modes() {
-    find "$1" \( -type d -o -perm /111 \) ! -perm 0755 | lacks .
+    find "$1" -mindepth 1 \( -type d -o -perm /111 \) ! -perm 0755 | lacks .
     find "$1" -type f ! -perm /111 ! -perm 0644 | lacks .
 }
 
@@ -210,6 +219,7 @@ expect_modes() {
 
 @test "cmake --install --strip installs the same, with the modes meant whatever the umask" {
     (umask 077 && cmake --install "$BUILD_DIR" --strip --prefix "$BATS_TEST_TMPDIR/prefix" >/dev/null)
+    [ "$(stat -c %a "$BATS_TEST_TMPDIR/prefix")" = 755 ] # the install made it
     expect_installed "$BATS_TEST_TMPDIR/prefix" "$([ "$HOST" = windows ] && echo windows || echo unix)"
     expect_modes "$BATS_TEST_TMPDIR/prefix"
 }
@@ -300,7 +310,7 @@ uninstall() {
     local archive=$PACKAGES/CRectangle-$VERSION.tar.gz dir=$BATS_TEST_TMPDIR/source
     (cd "$PACKAGES" && sha256sum --strict -c "$(basename "$archive").sha256")
     mkdir "$dir"
-    (cd "$dir" && cmake -E tar xf "$archive")
+    extract "$archive" "$dir"
     [ "$(ls -A "$dir")" = "CRectangle-$VERSION" ]
     dir=$dir/CRectangle-$VERSION
     [ ! -e "$dir/.git" ] && [ ! -e "$dir/build" ]
