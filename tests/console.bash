@@ -8,6 +8,10 @@
 #   WINEPREFIX       a prefix for the window alone: a wineserver started
 #                    without a display cannot draw a window later
 
+# Wine runs without TMPDIR (tests/stop-wineserver says why).
+unset TMPDIR
+console_dir=$(dirname "${BASH_SOURCE[0]}")
+
 # Starts Xvfb on a free display and points DISPLAY at it; $1 is a directory
 # for its files.
 start_display() {
@@ -33,10 +37,7 @@ start_display() {
 start_wine() {
     mkdir -p "$WINEPREFIX"
     wine_started=1
-    if wineserver -k 2>/dev/null; then
-        echo "stopped the wineserver an earlier run left on $WINEPREFIX"
-        wineserver -w
-    fi
+    "$console_dir/stop-wineserver"
     wineserver -p3 </dev/null >/dev/null 2>&1
     timeout 120 wineboot -i </dev/null >/dev/null 2>&1
 }
@@ -99,8 +100,7 @@ stop_console() {
         wait "$console_pid" 2>/dev/null || true
     fi
     if [ -n "${wine_started:-}" ]; then
-        wineserver -k 2>/dev/null || true
-        wineserver -w 2>/dev/null || true
+        "$console_dir/stop-wineserver" >/dev/null || true
     fi
     if [ -n "${xvfb_pid:-}" ]; then
         kill "$xvfb_pid" 2>/dev/null || true

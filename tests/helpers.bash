@@ -3,6 +3,10 @@
 #   CRECTANGLE_WINE  set for the Windows build: the Wine that runs it
 #   OBJDUMP          the Windows build's objdump
 
+# Wine runs without TMPDIR (tests/stop-wineserver says why); bats has made
+# its scratch directory by now.
+unset TMPDIR
+
 # Runs the program, natively or under Wine; a hung run ends after 20 seconds.
 program() {
     timeout 20 ${CRECTANGLE_WINE:+"$CRECTANGLE_WINE"} "$CRECTANGLE" "$@"
