@@ -37,7 +37,10 @@ start_display() {
 start_wine() {
     mkdir -p "$WINEPREFIX"
     wine_started=1
-    "$console_dir/stop-wineserver"
+    if wineserver -k 2>/dev/null; then
+        echo "stopped the wineserver an earlier run left on $WINEPREFIX"
+        wineserver -w
+    fi
     wineserver -p3 </dev/null >/dev/null 2>&1
     timeout 120 wineboot -i </dev/null >/dev/null 2>&1
 }
