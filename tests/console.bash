@@ -30,19 +30,10 @@ start_display() {
 }
 
 # Starts the prefix's wineserver under the display and brings the prefix up
-# to date (the first time, this makes it). A server that an interrupted
-# run left on the prefix, started under a display that is gone, is stopped
-# first: a second one cannot start. The new one has an idle timeout, so it
-# ends by itself a few seconds after the prefix's last Wine process.
+# to date (tests/start-wineserver).
 start_wine() {
-    mkdir -p "$WINEPREFIX"
     wine_started=1
-    if wineserver -k 2>/dev/null; then
-        echo "stopped the wineserver an earlier run left on $WINEPREFIX"
-        wineserver -w
-    fi
-    wineserver -p3 </dev/null >/dev/null 2>&1
-    timeout 120 wineboot -i </dev/null >/dev/null 2>&1
+    "$console_dir/start-wineserver"
 }
 
 # Opens the program in a console window: sets console_pid (the process
