@@ -45,13 +45,21 @@ open_pipe_without_reader() {
     exec 5<>"$BATS_TEST_TMPDIR/pipe" 6>"$BATS_TEST_TMPDIR/pipe" 5<&-
 }
 
+# Runs tmux with the arguments given on the test's own server. Its socket
+# is named relative to the test's directory, which tmux runs in: a socket's
+# path may be at most 107 bytes, and the test's directory lies below the
+# build tree, whose path may be longer.
+terminal() {
+    (cd "$BATS_TEST_TMPDIR" && tmux -S tmux "$@")
+}
+
 # Runs the program in a terminal 100 by 30 of a tmux server of the test's
 # own; the shell there then starts a line, writes the status and waits.
 # Ended by stop_terminal.
 run_in_terminal() {
-    terminal="$BATS_TEST_TMPDIR/tmux"
+    terminal_started=1
     # shellcheck disable=SC2016 # for the shell in the terminal to expand
-    TERM=xterm tmux -S "$terminal" -f /dev/null new-session -d -x 100 -y 30 \
+    TERM=xterm terminal -f /dev/null new-session -d -x 100 -y 30 \
         '$CRECTANGLE_WINE "$CRECTANGLE"; s=$?; echo; echo "status: $s"; exec sleep 600'
 }
 
@@ -60,7 +68,7 @@ run_in_terminal() {
 expect_screen() {
     local tries
     for ((tries = 0; tries <= $2; tries++)); do
-        tmux -S "$terminal" capture-pane -p | awk '{ sub(/ +$/, ""); line[NR] = $0 }
+        terminal capture-pane -p | awk '{ sub(/ +$/, ""); line[NR] = $0 }
             $0 != "" { last = NR } END { for (i = 1; i <= last; i++) print line[i] }' \
             >"$BATS_TEST_TMPDIR/screen"
         cmp -s "$1" "$BATS_TEST_TMPDIR/screen" && return
@@ -71,8 +79,8 @@ expect_screen() {
 }
 
 stop_terminal() {
-    if [ -n "${terminal:-}" ]; then
-        tmux -S "$terminal" kill-server 2>/dev/null || true
-        terminal=''
+    if [ -n "${terminal_started:-}" ]; then
+        terminal kill-server 2>/dev/null || true
+        terminal_started=''
     fi
 }

@@ -51,7 +51,7 @@ teardown() {
     sleep 2
     expect_screen "$BATS_TEST_TMPDIR/waiting" 0 # still waiting
 
-    tmux -S "$terminal" send-keys x
+    terminal send-keys x
     # Wine's PAUSE starts no new line after the key.
     { cat "$BATS_TEST_TMPDIR/waiting"; echo 'status: 0'; } >"$BATS_TEST_TMPDIR/ended"
     expect_screen "$BATS_TEST_TMPDIR/ended" 50
