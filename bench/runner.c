@@ -4,8 +4,9 @@
    Usage: runner ROUNDS NAME=PROGRAM...
 
    Each run has stdin, stdout and stderr on /dev/null and this runner's own
-   environment. Rounds interleave the programs (the order turns by one each
-   round) so that a change in the machine's load falls on all of them. The
+   environment. Rounds interleave the programs, in another order each round
+   (shuffled from a fixed seed), so that a change in the machine's load
+   falls on all of them and no program always follows the same one. The
    faults are read from /proc/PID/stat while the finished process is still
    a zombie: its own count, which leaves out the shell that system() starts
    (that one is in the separate count of waited-for children). The child is
@@ -104,6 +105,26 @@ static void uncache(const char *path) {
     close(fd);
 }
 
+/* The next number of a fixed sequence (xorshift64), so that every
+   benchmark shuffles the same way. */
+static unsigned long long next_random(void) {
+    static unsigned long long state = 0x9E3779B97F4A7C15u;
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+}
+
+/* Puts the numbers 0 to count - 1 in a random order (Fisher-Yates). */
+static void shuffle(int *order, int count) {
+    for (int i = count - 1; i > 0; i--) {
+        int j = (int)(next_random() % (unsigned long long)(i + 1));
+        int t = order[i];
+        order[i] = order[j];
+        order[j] = t;
+    }
+}
+
 static int by_double(const void *a, const void *b) {
     double x = *(const double *)a, y = *(const double *)b;
     return (x > y) - (x < y);
@@ -140,12 +161,16 @@ int main(int argc, char **argv) {
         return 2;
     }
 
-    for (int i = 0; i < count; i++)
+    int *order = calloc((size_t)count, sizeof *order);
+    for (int i = 0; i < count; i++) {
         uncache(programs[i].path);
-    for (int round = -WARMUP; round < rounds; round++)
+        order[i] = i;
+    }
+    for (int round = -WARMUP; round < rounds; round++) {
+        if (round >= 0)
+            shuffle(order, count);
         for (int turn = 0; turn < count; turn++) {
-            int at = round < 0 ? turn : (round + turn) % count;
-            struct program *p = &programs[at];
+            struct program *p = &programs[order[turn]];
             long faults;
             double wall = run(p->path, devnull, &faults);
             if (round >= 0) {
@@ -153,6 +178,7 @@ int main(int argc, char **argv) {
                 p->faults[round] = faults;
             }
         }
+    }
 
     for (int i = 0; i < count; i++) {
         struct program *p = &programs[i];
