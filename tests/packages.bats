@@ -134,7 +134,7 @@ expect_modes() {
         grep -oE '^LOAD /[^ ]+\.o$' "$MAP" | sed 's|.*/||')
     linked=$(sort -u <<<"$linked")
     echo "linked in:" $linked
-    grep -qE '^S?crt1\.o$' <<<"$linked" # the map was read
+    grep -qE '^(S?crt1|crt2)\.o$' <<<"$linked" # the map was read
     for file in $linked; do
         grep -qF " $file" "$NOTICES" || { echo "not in the notices: $file"; return 1; }
     done
