@@ -362,7 +362,7 @@ uninstall() {
 # bats test_tags=linux,tarball
 @test "the user's plain build makes documents that say it is linked dynamically" {
     local build=$BATS_TEST_TMPDIR/plain
-    cmake -S "$SOURCE_DIR" -B "$build" >/dev/null
+    cmake -S "$SOURCE_DIR" -B "$build" -G Ninja >/dev/null
     grep -F 'linked dynamically' "$build/packaging/README"
     grep -F 'linked dynamically' "$build/packaging/THIRD-PARTY-NOTICES"
     lacks -n -e 'statically' -e 'relink' -e '\.deb' "$build/packaging/README" \
