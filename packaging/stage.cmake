@@ -15,9 +15,6 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     get_filename_component(name "${file}" NAME)
     file(COPY_FILE "${file}" "${doc}/${name}")
   endforeach()
-  file(MAKE_DIRECTORY "${stage}/usr/share/lintian/overrides")
-  file(COPY_FILE "${CPACK_CRECTANGLE_LINTIAN_OVERRIDES}"
-    "${stage}/usr/share/lintian/overrides/crectangle")
   # Debian keeps licence texts in the copyright file, which gives the
   # project's own and points to /usr/share/common-licenses for the GPL and
   # the LGPL.

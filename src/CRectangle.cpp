@@ -43,6 +43,7 @@ int main() {
         std::signal(signal, handling_at_start);
     }
 #endif
-    std::system("PAUSE");
+    // The program exits with 0 whatever the interpreter and PAUSE return.
+    [[maybe_unused]] const int interpreter_status = std::system("PAUSE");
     return 0;
 }

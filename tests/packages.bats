@@ -3,6 +3,8 @@
 # installs, and the uninstall target. Cases tagged with a host are
 # registered for that host only.
 #   HOST        linux or windows
+#   DOC_TAGS    what the documents are made for: the host, static or
+#               dynamic, and deb for the Debian package's build
 #   VERSION     the project's version
 #   PACKAGES    the directory with the packages and their checksum files
 #   BUILD_DIR   the build
@@ -16,10 +18,16 @@ setup() {
     load helpers
     if [ "$HOST" = windows ]; then
         packages=("$PACKAGES/CRectangle-$VERSION-win32.zip")
+    elif tagged deb; then
+        packages=("$PACKAGES/crectangle_${VERSION}_amd64.deb")
     else
-        packages=("$PACKAGES/CRectangle-$VERSION-Linux-x86_64.tar.gz"
-            "$PACKAGES/crectangle_${VERSION}_amd64.deb")
+        packages=("$PACKAGES/CRectangle-$VERSION-Linux-x86_64.tar.gz")
     fi
+}
+
+# Passes if the documents were made for tag $1.
+tagged() {
+    [[ " $DOC_TAGS " == *" $1 "* ]]
 }
 
 # Unpacks archive $1 into directory $2 with the modes it holds: no umask
@@ -89,8 +97,7 @@ expect_installed() {
         exe=bin/CRectangle
         diff <(printf '%s\n' bin/CRectangle share/doc/crectangle/README \
             share/doc/crectangle/THIRD-PARTY-NOTICES share/doc/crectangle/changelog.gz \
-            share/doc/crectangle/copyright share/lintian/overrides/crectangle \
-            share/man/man1/CRectangle.1.gz) <(files_below "$prefix")
+            share/doc/crectangle/copyright share/man/man1/CRectangle.1.gz) <(files_below "$prefix")
         ;;
     esac
     [ -x "$prefix/$exe" ]
@@ -110,11 +117,12 @@ lacks() {
     ! grep "$@"
 }
 
-# Passes if every directory and program below $1 has mode 0755 and every
-# other file 0644. ($1 itself is not in an archive: its top folder has no
-# entry of its own, so the unpacking makes it.)
+# Passes if every directory and program in $1 has mode 0755 and every
+# other file 0644 ($1 itself too, but with a second argument "below": the
+# zip has no entry for its top folder, so the unpacking makes it).
 expect_modes() {
-    find "$1" -mindepth 1 \( -type d -o -perm /111 \) ! -perm 0755 | lacks .
+    find "$1" -mindepth "$([ "${2-}" = below ] && echo 1 || echo 0)" \
+        \( -type d -o -perm /111 \) ! -perm 0755 | lacks .
     find "$1" -type f ! -perm /111 ! -perm 0644 | lacks .
 }
 
@@ -126,7 +134,7 @@ expect_modes() {
         grep -oE '^LOAD /[^ ]+\.o$' "$MAP" | sed 's|.*/||')
     linked=$(sort -u <<<"$linked")
     echo "linked in:" $linked
-    grep -q libstdc++.a <<<"$linked" # the map was read
+    grep -qE '^(S?crt1|crt2)\.o$' <<<"$linked" # the map was read
     for file in $linked; do
         grep -qF " $file" "$NOTICES" || { echo "not in the notices: $file"; return 1; }
     done
@@ -142,11 +150,20 @@ expect_modes() {
             "Copyright (c) 2011-2016 the mingw-w64 project"
             "Permission is hereby granted, free of charge" # winpthreads
             "Neither the name of Lockless Inc.")
-    else
-        phrases+=("covered by the LGPL 2.1"
+    elif tagged static; then
+        phrases+=("linked statically"
+            "covered by the LGPL 2.1"
             "relink the program"
             "CRectangle-$VERSION.tar.gz" # where the source is
             "All code incorporated from 4.4 BSD") # glibc's other notices
+    else
+        # The start files' own exception; no obligation of a static link.
+        phrases+=("linked dynamically" "the Free Software Foundation gives you unlimited")
+        lacks -n -e 'relink' -e 'statically' -e 'libc\.a' "$NOTICES"
+    fi
+    if tagged deb; then
+        phrases+=("/usr/share/common-licenses/LGPL-2.1")
+        lacks -n ' licenses/' "$NOTICES"
     fi
     # The project's own notice comes with the notices' LICENSE beside them.
     cat "$NOTICES" "$SOURCE_DIR/LICENSE" >"$BATS_TEST_TMPDIR/all"
@@ -162,10 +179,13 @@ expect_modes() {
         "CRectangle-$VERSION.tar.gz")
     if [ "$HOST" = windows ]; then
         phrases+=("Double-click CRectangle.exe" "Press any key to continue . . ." "cmd.exe"
-            "CRectangle-$VERSION-win32.zip")
+            "CRectangle-$VERSION-win32.zip" "COMSPEC")
+    elif tagged deb; then
+        phrases+=("sh: 1: PAUSE: not found" "PATH" "man CRectangle" "linked dynamically"
+            "crectangle_${VERSION}_amd64.deb" "libstdc++6" "/usr/share/common-licenses")
     else
-        phrases+=("./bin/CRectangle" "sh: 1: PAUSE: not found" "man CRectangle"
-            "CRectangle-$VERSION-Linux-x86_64.tar.gz" "crectangle_${VERSION}_amd64.deb")
+        phrases+=("./bin/CRectangle" "sh: 1: PAUSE: not found" "PATH" "linked statically"
+            "man -l share/man/man1/CRectangle.1.gz" "CRectangle-$VERSION-Linux-x86_64.tar.gz")
     fi
     for phrase in "${phrases[@]}"; do
         grep -qF -- "$phrase" "$readme" || { echo "missing: $phrase"; return 1; }
@@ -177,10 +197,14 @@ expect_modes() {
     # Nothing of the developers': no tool, build directory, picture or
     # markup of the README's source; and only this host's part.
     lacks -nE 'tools/|build/|\.png|cmake|^#(if|endif)|@' "$readme"
+    # Only what is true of this package: nothing of another's layout.
     if [ "$HOST" = windows ]; then
-        lacks -n 'sh: 1' "$readme"
+        lacks -n -e 'sh: 1' -e 'share/' "$readme"
+    elif tagged deb; then
+        lacks -n -e 'Double-click' -e '\./bin/' -e 'licenses/' -e 'statically' \
+            -e 'Linux-x86_64' "$readme"
     else
-        lacks -n 'Double-click' "$readme"
+        lacks -n -e 'Double-click' -e '/usr/bin' -e '/usr/share/doc' -e 'dynamically' -e '\.deb' -e 'apt ' "$readme"
     fi
 }
 
@@ -204,7 +228,7 @@ expect_modes() {
         esac
         prefix=$(unpack "$package")
         expect_installed "$prefix" "$layout"
-        expect_modes "$prefix"
+        expect_modes "$prefix" "$([ "$layout" = windows ] && echo below)"
     done
 }
 
@@ -283,9 +307,9 @@ uninstall() {
     done
 }
 
-# bats test_tags=linux
+# bats test_tags=linux,deb
 @test "the .deb puts the program in /usr/bin, with a Debian copyright, changelog and description, for amd64" {
-    local deb=${packages[1]} root version
+    local deb=${packages[0]} root version feature
     root=$(unpack "$deb")
     [ -x "$root/bin/CRectangle" ]
     version=$(dpkg-deb -f "$deb" Version)
@@ -301,11 +325,51 @@ uninstall() {
     grep -qF 'Permission is hereby granted, free of charge' "$root/share/doc/crectangle/copyright"
     grep -qF '/usr/share/common-licenses/GPL-3' "$root/share/doc/crectangle/copyright"
     grep -qF '/usr/share/common-licenses/LGPL-2.1' "$root/share/doc/crectangle/copyright"
+    lacks -q '@[A-Z_]*@' "$root/share/doc/crectangle/copyright"
     gzip -dc "$root/share/doc/crectangle/changelog.gz" | head -1 | grep -q "^crectangle ($version) "
-    [ -f "$root/share/lintian/overrides/crectangle" ]
+    # Debian's way of building a program: linked dynamically, PIE, with
+    # read-only relocations and immediate binding (HACKING.md, "Packages",
+    # says why the other lines of hardening-check cannot say yes), and
+    # Depends on the packages of the libraries it uses.
+    readelf -h "$root/bin/CRectangle" | grep -q 'Type: *DYN'
+    readelf -d "$root/bin/CRectangle" >"$BATS_TEST_TMPDIR/dynamic"
+    grep -qF '[libstdc++.so.6]' "$BATS_TEST_TMPDIR/dynamic"
+    grep -qF '[libc.so.6]' "$BATS_TEST_TMPDIR/dynamic"
+    hardening-check "$root/bin/CRectangle" >"$BATS_TEST_TMPDIR/hardening" || true
+    cat "$BATS_TEST_TMPDIR/hardening"
+    for feature in "Position Independent Executable" "Read-only relocations" "Immediate binding"; do
+        grep -qx " $feature: yes" "$BATS_TEST_TMPDIR/hardening"
+    done
+    dpkg-deb -f "$deb" Depends | tee "$BATS_TEST_TMPDIR/depends"
+    grep -qE '(^|, )libc6 \(>= [0-9.]+\)' "$BATS_TEST_TMPDIR/depends"
+    grep -qE '(^|, )libstdc\+\+6 \(>= [0-9.]+\)' "$BATS_TEST_TMPDIR/depends"
+    # No lintian override, so that lintian's silence is the package's.
+    [ ! -e "$root/share/lintian" ]
 }
 
-# bats test_tags=linux
+# bats test_tags=linux,tarball
+@test "each tarball has an entry for its top folder, with the time and mode of its files" {
+    local archive
+    for archive in "$PACKAGES/CRectangle-$VERSION-Linux-x86_64.tar.gz" \
+        "$PACKAGES/CRectangle-$VERSION.tar.gz"; do
+        echo "$archive"
+        TZ=UTC tar -tvzf "$archive" --full-time >"$BATS_TEST_TMPDIR/list"
+        grep -qE "^drwxr-xr-x .* $(basename "$archive" .tar.gz)/\$" "$BATS_TEST_TMPDIR/list"
+        [ "$(awk '{ print $4, $5 }' "$BATS_TEST_TMPDIR/list" | sort -u | wc -l)" -eq 1 ]
+    done
+}
+
+# bats test_tags=linux,tarball
+@test "the user's plain build makes documents that say it is linked dynamically" {
+    local build=$BATS_TEST_TMPDIR/plain
+    cmake -S "$SOURCE_DIR" -B "$build" -G Ninja >/dev/null
+    grep -F 'linked dynamically' "$build/packaging/README"
+    grep -F 'linked dynamically' "$build/packaging/THIRD-PARTY-NOTICES"
+    lacks -n -e 'statically' -e 'relink' -e '\.deb' "$build/packaging/README" \
+        "$build/packaging/THIRD-PARTY-NOTICES"
+}
+
+# bats test_tags=linux,tarball
 @test "the source archive holds the committed tree at the commit's time, and unpacked alone builds the same packages" {
     local archive=$PACKAGES/CRectangle-$VERSION.tar.gz dir=$BATS_TEST_TMPDIR/source
     (cd "$PACKAGES" && sha256sum --strict -c "$(basename "$archive").sha256")
