@@ -21,3 +21,9 @@ if(CPACK_GENERATOR STREQUAL "TGZ")
     set(CPACK_PACKAGING_INSTALL_PREFIX "/${CPACK_PACKAGE_FILE_NAME}")
   endif()
 endif()
+# CPack's archive library converts file names by the locale in the
+# environment when it packs: under POSIX (what `env -i` gives) or a locale
+# the machine has not generated, the Debian generator cannot read a staged
+# file whose path (the build tree's) is not ASCII. The packing takes
+# C.UTF-8, which the C library always has, whatever the builder's locale.
+set(ENV{LC_ALL} C.UTF-8)

@@ -39,7 +39,10 @@ start_wine() {
 # Opens the program in a console window: sets console_pid (the process
 # whose exit is the program's) and console_window (its X window).
 open_console() {
-    "$CRECTANGLE_WINE" start /wait /unix "$CRECTANGLE" </dev/null >/dev/null 2>&1 &
+    # start takes the program by its Windows path, which must fit in 260
+    # characters: the program's directory is the prefix's drive P:.
+    ln -sfn "$(dirname "$CRECTANGLE")" "$WINEPREFIX/dosdevices/p:"
+    "$CRECTANGLE_WINE" start /wait "p:\\$(basename "$CRECTANGLE")" </dev/null >/dev/null 2>&1 &
     console_pid=$!
     local tries
     for ((tries = 0; tries < 300; tries++)); do

@@ -3,7 +3,7 @@
 #   CRECTANGLE_WINE  set for the Windows build: the Wine that runs it
 #   OBJDUMP          the Windows build's objdump
 
-# Wine runs without TMPDIR (tests/stop-wineserver says why); bats has made
+# Wine runs without TMPDIR (tests/CMakeLists.txt says why); bats has made
 # its scratch directory by now.
 unset TMPDIR
 
@@ -54,12 +54,13 @@ terminal() {
 }
 
 # Runs the program in a terminal 100 by 30 of a tmux server of the test's
-# own; the shell there then starts a line, writes the status and waits.
-# Ended by stop_terminal.
+# own, in the test's working directory (for Wine, one with a short path:
+# tests/CMakeLists.txt); the shell there then starts a line, writes the
+# status and waits. Ended by stop_terminal.
 run_in_terminal() {
     terminal_started=1
     # shellcheck disable=SC2016 # for the shell in the terminal to expand
-    TERM=xterm terminal -f /dev/null new-session -d -x 100 -y 30 \
+    TERM=xterm terminal -f /dev/null new-session -d -x 100 -y 30 -c "$PWD" \
         '$CRECTANGLE_WINE "$CRECTANGLE"; s=$?; echo; echo "status: $s"; exec sleep 600'
 }
 

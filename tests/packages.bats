@@ -58,7 +58,7 @@ unpack() {
 
 # Prints the files below directory $1, one a line, sorted.
 files_below() {
-    (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+    (cd "$1" && find . -type f | sed 's|^\./||' | sort)
 }
 
 # Passes if text file $2 is file $1 with CR LF line ends.
@@ -128,9 +128,10 @@ expect_modes() {
 
 @test "the notices name every runtime archive and start file the executable was linked from" {
     local linked file
-    # Archives that gave members to the link, and the start files loaded.
-    linked=$(sed -n '/^Archive member included/,/^Discarded input sections/p' "$MAP" |
-        grep -oE '^/[^ (]+\.a\(' | sed 's|.*/||; s/($//'
+    # Archives that gave members to the link (the lines of the map that
+    # start with an archive's path: ld's headings follow the locale of the
+    # build), and the start files loaded.
+    linked=$(grep -oE '^/[^ (]+\.a\(' "$MAP" | sed 's|.*/||; s/($//'
         grep -oE '^LOAD /[^ ]+\.o$' "$MAP" | sed 's|.*/||')
     linked=$(sort -u <<<"$linked")
     echo "linked in:" $linked
@@ -298,7 +299,10 @@ uninstall() {
 # bats test_tags=linux
 @test "the manual page tells the report, the hand-over of PAUSE, the Linux shell's answer and the status" {
     local text="$BATS_TEST_TMPDIR/page" phrase
-    MANWIDTH=200 man -l "$BUILD_DIR/packaging/CRectangle.1.gz" >"$text" 2>"$BATS_TEST_TMPDIR/warnings"
+    # man-db runs its filters in a seccomp sandbox, where a preloaded
+    # library of the builder's (libfaketime's semaphore) may fail: the page
+    # is tested, not the sandbox.
+    MAN_DISABLE_SECCOMP=1 MANWIDTH=200 man -l "$BUILD_DIR/packaging/CRectangle.1.gz" >"$text" 2>"$BATS_TEST_TMPDIR/warnings"
     cat "$BATS_TEST_TMPDIR/warnings"
     [ ! -s "$BATS_TEST_TMPDIR/warnings" ]
     for phrase in "rect area: 12" "rectb area: 30" "hands the command PAUSE to the host's command interpreter" \
@@ -378,7 +382,7 @@ uninstall() {
     [ "$(ls -A "$dir")" = "CRectangle-$VERSION" ]
     dir=$dir/CRectangle-$VERSION
     [ ! -e "$dir/.git" ] && [ ! -e "$dir/build" ]
-    diff <(git -c safe.directory='*' -C "$SOURCE_DIR" ls-files | LC_ALL=C sort) <(files_below "$dir")
+    diff <(git -c safe.directory='*' -C "$SOURCE_DIR" ls-files | sort) <(files_below "$dir")
     # One time on every file and directory in it, the commit's.
     [ "$(find "$dir" -mindepth 1 -exec stat -c %Y {} + | sort -u)" = \
         "$(git -c safe.directory='*' -C "$SOURCE_DIR" log -1 --format=%ct)" ]
