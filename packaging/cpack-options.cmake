@@ -10,3 +10,7 @@ set(ENV{CRECTANGLE_STAGING} "${CPACK_GENERATOR}")
 if(CPACK_GENERATOR STREQUAL "ZIP")
   set(ENV{TZ} UTC)
 endif()
+# The source archive is staged from the tree's files (source-files.cmake).
+if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
+  set(CPACK_INSTALL_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/source-files.cmake")
+endif()
