@@ -54,12 +54,12 @@ terminal() {
 }
 
 # Runs the program in a terminal 100 by 30 of a tmux server of the test's
-# own; the shell there then starts a line, writes the status and waits.
-# Ended by stop_terminal.
+# own; the shell there (sh, whatever the builder's login shell) then
+# starts a line, writes the status and waits. Ended by stop_terminal.
 run_in_terminal() {
     terminal_started=1
     # shellcheck disable=SC2016 # for the shell in the terminal to expand
-    TERM=xterm terminal -f /dev/null new-session -d -x 100 -y 30 \
+    SHELL=/bin/sh TERM=xterm terminal -f /dev/null new-session -d -x 100 -y 30 \
         '$CRECTANGLE_WINE "$CRECTANGLE"; s=$?; echo; echo "status: $s"; exec sleep 600'
 }
 
