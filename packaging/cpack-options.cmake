@@ -10,16 +10,16 @@ set(ENV{CRECTANGLE_STAGING} "${CPACK_GENERATOR}")
 if(CPACK_GENERATOR STREQUAL "ZIP")
   set(ENV{TZ} UTC)
 endif()
+# The source archive is staged from the tree's files (source-files.cmake).
+if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
+  set(CPACK_INSTALL_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/source-files.cmake")
+endif()
 # A tarball's top folder is staged as a directory of its own, not only as
 # the prefix of its members' names, so that the archive holds an entry for
 # it too, with the time and mode of the rest (stage.cmake sets them).
 if(CPACK_GENERATOR STREQUAL "TGZ")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-  if(CPACK_INSTALLED_DIRECTORIES) # the source archive: the source tree
-    set(CPACK_INSTALLED_DIRECTORIES "${CPACK_CRECTANGLE_SOURCE_DIR};/${CPACK_PACKAGE_FILE_NAME}")
-  else()
-    set(CPACK_PACKAGING_INSTALL_PREFIX "/${CPACK_PACKAGE_FILE_NAME}")
-  endif()
+  set(CPACK_PACKAGING_INSTALL_PREFIX "/${CPACK_PACKAGE_FILE_NAME}")
 endif()
 # CPack's archive library converts file names by the locale in the
 # environment when it packs: under POSIX (what `env -i` gives) or a locale

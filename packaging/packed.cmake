@@ -1,50 +1,46 @@
 # Run by CPack on the packages it made, before it copies them out and
 # writes their checksums.
 #
-# CPack's archive generators store a directory's entries in the order in
-# which the build's file system lists them (ext4, tmpfs and a shuffled
-# order differ); each tarball and zip is written again with the same
-# members, sorted by name. A tarball is unpacked with its modes and times
-# and packed again by GNU tar, owned by root whoever packs it, and
-# compressed without a name or time; a zip (flat, files only) by CMake's
-# tar, whose times are DOS times in the zone UTC (cpack-options.cmake).
+# Each tarball and zip is written again by bsdtar (Debian package
+# libarchive-tools), for two things CPack's archives take from the build
+# instead of the source: the order of their members, which is the order in
+# which the build's file system lists a directory (ext4, tmpfs and a
+# shuffled order differ), and their owner, the building user (in a zip,
+# the ids of the Info-ZIP Unix extra field), where a root build records
+# root. bsdtar lists the package as an mtree specification of each
+# member's type, mode and time, which is sorted by name and given root
+# (0:0) as owner, and packs what it names from the package unpacked: the
+# same members with the same modes and times, and nothing else of the
+# unpacked files. A tarball is compressed without a name or time; a zip's
+# times are DOS times in the zone UTC (cpack-options.cmake).
+find_program(bsdtar bsdtar)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
-  if(NOT package MATCHES "\\.(tar\\.gz|zip)$")
+  if(package MATCHES "\\.tar\\.gz$")
+    set(format --format=paxr -z --options=gzip:!timestamp)
+  elseif(package MATCHES "\\.zip$")
+    set(format --format=zip)
+  else()
     continue()
   endif()
-  set(unpacked "${package}.unpacked")
-  file(REMOVE_RECURSE "${unpacked}")
-  file(MAKE_DIRECTORY "${unpacked}")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf "${package}"
-    OUTPUT_VARIABLE members COMMAND_ERROR_IS_FATAL ANY)
-  string(REGEX REPLACE "\n$" "" members "${members}")
-  string(REPLACE "\n" ";" members "${members}")
-  list(SORT members)
-  if(package MATCHES "\\.zip$")
-    if(members MATCHES "/;|/$")
-      message(FATAL_ERROR "packed.cmake: ${package} holds a directory entry, which CMake's tar "
-        "cannot write without its contents in the file system's order")
-    endif()
-    # Unpacked with the modes it holds: no umask takes bits off them.
-    execute_process(COMMAND sh -c "umask 000 && exec \"$0\" -E tar xf \"$1\""
-      ${CMAKE_COMMAND} "${package}"
-      WORKING_DIRECTORY "${unpacked}" COMMAND_ERROR_IS_FATAL ANY)
-    file(REMOVE "${package}")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf "${package}" --format=zip -- ${members}
-      WORKING_DIRECTORY "${unpacked}" COMMAND_ERROR_IS_FATAL ANY)
-  else()
-    string(REPLACE ";" "\n" list "${members}")
-    file(WRITE "${unpacked}.list" "${list}\n")
-    execute_process(COMMAND tar -xpzf "${package}" --no-same-owner -C "${unpacked}"
-      COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(
-      COMMAND tar -cf - -C "${unpacked}" --no-recursion --verbatim-files-from
-        -T "${unpacked}.list" --format=gnu --owner=root:0 --group=root:0
-      COMMAND gzip -9n
-      OUTPUT_FILE "${package}" COMMAND_ERROR_IS_FATAL ANY)
-    file(REMOVE "${unpacked}.list")
+  if(NOT bsdtar)
+    message(WARNING "bsdtar not found (Debian package libarchive-tools): ${package} keeps "
+      "the file system's order of its members and records the builder as their owner")
+    continue()
   endif()
-  file(REMOVE_RECURSE "${unpacked}")
+  set(work "${package}.unpacked")
+  file(REMOVE_RECURSE "${work}")
+  file(MAKE_DIRECTORY "${work}/files")
+  execute_process(COMMAND "${bsdtar}" -x -p -f "${package}" -C "${work}/files"
+    COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(
+    COMMAND "${bsdtar}" -c -f - --format=mtree "--options=!all,type,mode,time" "@${package}"
+    COMMAND sed -e 1d -e "s|^\\./||"
+    COMMAND env LC_ALL=C sort
+    OUTPUT_VARIABLE spec COMMAND_ERROR_IS_FATAL ANY)
+  file(WRITE "${work}/spec" "#mtree\n/set uid=0 gid=0 uname=root gname=root\n${spec}")
+  execute_process(COMMAND "${bsdtar}" -c -f "${package}" ${format} "@${work}/spec"
+    WORKING_DIRECTORY "${work}/files" COMMAND_ERROR_IS_FATAL ANY)
+  file(REMOVE_RECURSE "${work}")
 endforeach()
 
 # CPack's Debian generator counts in the .deb's Installed-Size the sizes

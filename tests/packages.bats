@@ -375,26 +375,39 @@ uninstall() {
 
 # bats test_tags=linux,tarball
 @test "the source archive holds the committed tree at the commit's time, and unpacked alone builds the same packages" {
-    local archive=$PACKAGES/CRectangle-$VERSION.tar.gz dir=$BATS_TEST_TMPDIR/source
+    local archive=$PACKAGES/CRectangle-$VERSION.tar.gz dir=$BATS_TEST_TMPDIR/source time
     (cd "$PACKAGES" && sha256sum --strict -c "$(basename "$archive").sha256")
     mkdir "$dir"
     extract "$archive" "$dir"
     [ "$(ls -A "$dir")" = "CRectangle-$VERSION" ]
     dir=$dir/CRectangle-$VERSION
     [ ! -e "$dir/.git" ] && [ ! -e "$dir/build" ]
-    diff <(git -c safe.directory='*' -C "$SOURCE_DIR" ls-files | sort) <(files_below "$dir")
-    # One time on every file and directory in it, the commit's.
-    [ "$(find "$dir" -mindepth 1 -exec stat -c %Y {} + | sort -u)" = \
-        "$(git -c safe.directory='*' -C "$SOURCE_DIR" log -1 --format=%ct)" ]
+    # The files git tracks; outside a checkout (the sources are themselves
+    # an unpacked archive), the tree's files outside build directories.
+    # One time on every file and directory, the commit's: git's, or the
+    # one packaging/commit-time holds outside a checkout.
+    if [ -e "$SOURCE_DIR/.git" ]; then
+        git -c safe.directory='*' -C "$SOURCE_DIR" ls-files | LC_ALL=C sort >"$BATS_TEST_TMPDIR/files"
+        time=$(git -c safe.directory='*' -C "$SOURCE_DIR" log -1 --format=%ct)
+    else
+        files_below "$SOURCE_DIR" | grep -v '^build/' >"$BATS_TEST_TMPDIR/files"
+        time=$(cat "$SOURCE_DIR/packaging/commit-time")
+    fi
+    diff "$BATS_TEST_TMPDIR/files" <(files_below "$dir")
+    [ "$(find "$dir" -mindepth 1 -exec stat -c %Y {} + | sort -u)" = "$time" ]
+    [ "$(cat "$dir/packaging/commit-time")" = "$time" ]
     expect_modes "$dir"
 
-    # Outside a git checkout, the packages take their time from the
-    # archive's files.
+    # Outside a git checkout, the packages take their time from
+    # packaging/commit-time, not from the files, which a copy or
+    # `tar xm` does not keep.
+    find "$dir" -exec touch {} +
     (cd "$dir" && env -u SOURCE_DATE_EPOCH cmake --preset release -DBUILD_TESTING=OFF >/dev/null &&
         cmake --build --preset release >/dev/null &&
-        env -u SOURCE_DATE_EPOCH cpack --preset release >/dev/null)
+        env -u SOURCE_DATE_EPOCH cpack --preset release >/dev/null &&
+        env -u SOURCE_DATE_EPOCH cpack --preset source >/dev/null)
     "$dir/build/release/CRectangle" </dev/null 2>/dev/null | cmp <(printf 'rect area: 12\nrectb area: 30\n')
-    for package in "${packages[@]}"; do
+    for package in "${packages[@]}" "$archive"; do
         cmp "$package" "$dir/build/release/$(basename "$package")"
     done
 }

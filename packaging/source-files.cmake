@@ -1,0 +1,35 @@
+# Run by CPack to stage the source archive (cpack-options.cmake sets it for
+# that package only): copies the files of the source tree into the staging
+# directory. In a git checkout those are the files git tracks; outside one
+# (an unpacked source archive or `git archive`) every file outside .git and
+# the build directories. Each copy is a new file in a directory made here,
+# so a read-only tree packages too; stage.cmake then gives them their modes
+# and times. packaging/commit-time gets the commit's time, as `git archive`
+# writes it there (source-date-epoch.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.cmake)
+set(source "${CPACK_CRECTANGLE_SOURCE_DIR}")
+set(stage "${CMAKE_INSTALL_PREFIX}")
+
+if(EXISTS "${source}/.git")
+  execute_process(COMMAND git -c safe.directory=* -c core.quotePath=off -C "${source}" ls-files
+    OUTPUT_VARIABLE files OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" files "${files}")
+else()
+  file(GLOB_RECURSE files RELATIVE "${source}" LIST_DIRECTORIES false "${source}/*")
+  file(RELATIVE_PATH binary "${source}" "${CPACK_CRECTANGLE_BINARY_DIR}")
+  list(FILTER files EXCLUDE REGEX "^(\\.git|build)/")
+  if(NOT binary MATCHES "^\\.\\./")
+    string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" binary "${binary}/")
+    list(FILTER files EXCLUDE REGEX "^${binary}")
+  endif()
+endif()
+
+foreach(file IN LISTS files)
+  get_filename_component(dir "${stage}/${file}" DIRECTORY)
+  file(MAKE_DIRECTORY "${dir}")
+  if(file STREQUAL "packaging/commit-time")
+    file(WRITE "${stage}/${file}" "$ENV{SOURCE_DATE_EPOCH}\n")
+  else()
+    file(COPY_FILE "${source}/${file}" "${stage}/${file}")
+  endif()
+endforeach()
