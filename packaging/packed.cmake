@@ -43,25 +43,14 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   file(REMOVE_RECURSE "${work}")
 endforeach()
 
-# CPack's Debian generator counts in the .deb's Installed-Size the sizes
-# its build's file system gives the staged directories (4096 bytes each on
-# ext4, less on tmpfs). The size is counted again as dpkg-gencontrol counts
-# it, from the package's own files: each regular file its size in KiB,
-# rounded up, and each directory (the top one too) 1 KiB; and the control
-# member is written again with it, its members in their order, owned by
-# root and with their times, compressed without a name or time. Each
-# member of the .deb's ar archive has a header of 60 bytes of text, the
-# mode at 40 (8 bytes, octal) and the size at 48 (10 bytes); the data
-# follows, padded to an even length with a newline; the first header
-# follows the 8 bytes of "!<arch>\n".
-foreach(package IN LISTS CPACK_PACKAGE_FILES)
-  if(NOT package MATCHES "\\.deb$")
-    continue()
-  endif()
-  set(work "${package}.unpacked")
-  file(REMOVE_RECURSE "${work}")
-  file(MAKE_DIRECTORY "${work}/control" "${work}/data")
-  # Where each member's header and data begin, and its size.
+# A .deb is an ar archive. Each member has a header of 60 bytes of text,
+# the name at 0 (16 bytes), the mode at 40 (8 bytes, octal) and the size
+# at 48 (10 bytes); its data follows, padded to an even length with a
+# newline; the first header follows the 8 bytes of "!<arch>\n".
+# ar_members(PACKAGE) sets `members` to NAME:HEADER:SIZE for each member,
+# HEADER being where its header begins.
+function(ar_members package)
+  set(list "")
   file(SIZE "${package}" size)
   set(header 8)
   while(header LESS size)
@@ -70,20 +59,47 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     string(REGEX REPLACE "[/ ]+$" "" name "${name}")
     string(SUBSTRING "${fields}" 48 10 member_size)
     string(STRIP "${member_size}" member_size)
-    math(EXPR start "${header} + 60")
+    list(APPEND list "${name}:${header}:${member_size}")
+    math(EXPR header "${header} + 60 + ${member_size} + ${member_size} % 2")
+  endwhile()
+  set(members "${list}" PARENT_SCOPE)
+endfunction()
+
+# CPack's Debian generator counts in the .deb's Installed-Size the sizes
+# its build's file system gives the staged directories (4096 bytes each on
+# ext4, less on tmpfs). The size is counted again as dpkg-gencontrol counts
+# it, from the package's own files: each regular file its size in KiB,
+# rounded up, and each directory (the top one too) 1 KiB; and the control
+# member is written again with it, its members in their order, owned by
+# root and with their times, compressed without a name or time.
+#
+# Then CPack's ar gives the members the modes the builder's umask left on
+# the files it packed; each member gets 0644, the mode dpkg-deb gives
+# them, so that the .deb is the same whatever the umask.
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  if(NOT package MATCHES "\\.deb$")
+    continue()
+  endif()
+  set(work "${package}.unpacked")
+  file(REMOVE_RECURSE "${work}")
+  file(MAKE_DIRECTORY "${work}/control" "${work}/data")
+  ar_members("${package}")
+  foreach(member IN LISTS members)
+    string(REPLACE ":" ";" member "${member}")
+    list(GET member 0 name)
     if(name MATCHES "^(control|data)\\.tar")
-      set(${CMAKE_MATCH_1}_name "${name}")
-      set(${CMAKE_MATCH_1}_header ${header})
+      set(part ${CMAKE_MATCH_1})
+      set(${part}_name "${name}")
+      list(GET member 1 ${part}_header)
+      list(GET member 2 member_size)
+      math(EXPR start "${${part}_header} + 60")
       execute_process(
         COMMAND dd "if=${package}" "of=${work}/${name}" bs=64K iflag=skip_bytes,count_bytes
           skip=${start} count=${member_size} status=none
         COMMAND_ERROR_IS_FATAL ANY)
+      execute_process(COMMAND tar -xpf "${work}/${name}" --no-same-owner -C "${work}/${part}"
+        COMMAND_ERROR_IS_FATAL ANY)
     endif()
-    math(EXPR header "${start} + ${member_size} + ${member_size} % 2")
-  endwhile()
-  foreach(part control data)
-    execute_process(COMMAND tar -xpf "${work}/${${part}_name}" --no-same-owner -C "${work}/${part}"
-      COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
 
   set(kib 1)
@@ -134,30 +150,15 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
       "${work}/control.padding" "${work}/after"
     OUTPUT_FILE "${package}" COMMAND_ERROR_IS_FATAL ANY)
   file(REMOVE_RECURSE "${work}")
-endforeach()
 
-# CPack's ar, which holds the members of a .deb,
-# gives them the modes the builder's umask left on the files it packed;
-# each member gets 0644, the mode dpkg-deb gives them, so that the .deb is
-# the same whatever the umask. An ar member's header is 60 bytes of text,
-# the mode at 40 (8 bytes, octal) and the size at 48 (10 bytes); the data
-# follows, padded to an even length; the first header follows the 8 bytes
-# of "!<arch>\n".
-foreach(package IN LISTS CPACK_PACKAGE_FILES)
-  if(NOT package MATCHES "\\.deb$")
-    continue()
-  endif()
-  file(SIZE "${package}" size)
-  set(header 8)
-  while(header LESS size)
-    file(READ "${package}" fields OFFSET ${header} LIMIT 60)
-    string(SUBSTRING "${fields}" 48 10 member_size)
-    string(STRIP "${member_size}" member_size)
+  ar_members("${package}")
+  foreach(member IN LISTS members)
+    string(REPLACE ":" ";" member "${member}")
+    list(GET member 1 header)
     math(EXPR mode "${header} + 40")
     execute_process(
       COMMAND sh -c "printf '100644  ' | dd of=\"$0\" bs=1 seek=\"$1\" conv=notrunc status=none"
         "${package}" ${mode}
       COMMAND_ERROR_IS_FATAL ANY)
-    math(EXPR header "${header} + 60 + ${member_size} + ${member_size} % 2")
-  endwhile()
+  endforeach()
 endforeach()
