@@ -1,5 +1,5 @@
 # Run at install time after every file is installed (not when CPack stages
-# a package, whose modes stage.cmake sets): gives the directories this
+# a package, whose modes finish-staging.cmake sets): gives the directories this
 # install made their mode, and writes crectangle_install_record, a CMake
 # script that sets the files this install put down and the directories it
 # made, for the uninstall target (uninstall.cmake).
