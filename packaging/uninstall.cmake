@@ -1,36 +1,30 @@
-# The uninstall target: cmake -D RECORD=<build>/last-install.cmake -P uninstall.cmake
-# Removes every file the last install put down, then the directories it
-# made, as install-end.cmake recorded them, where they are empty; says
-# what it removed and what it left, and drops the record.
+# The uninstall target: cmake -D RECORD=<build>/last-install.txt -P uninstall.cmake
+# Removes what the last `cmake --install` of the build put down, as
+# install-record.cmake wrote it: the files, then the directories it made
+# where they are empty; says what it removed and kept, and drops the record.
 cmake_minimum_required(VERSION 3.25)
 if(NOT EXISTS "${RECORD}")
   message(STATUS "Nothing to uninstall: no install of this build is recorded (${RECORD})")
   return()
 endif()
-include("${RECORD}")
-
-foreach(file IN LISTS crectangle_installed_files)
-  if(IS_SYMLINK "${file}" OR (EXISTS "${file}" AND NOT IS_DIRECTORY "${file}"))
-    file(REMOVE "${file}")
-    message(STATUS "Removed: ${file}")
+file(STRINGS "${RECORD}" paths)
+foreach(path IN LISTS paths)
+  if(path MATCHES "^(.+)/$")
+    set(dir "${CMAKE_MATCH_1}")
+    if(IS_DIRECTORY "${dir}" AND NOT IS_SYMLINK "${dir}")
+      file(GLOB left LIST_DIRECTORIES true "${dir}/*")
+      if(left)
+        message(STATUS "Kept, not empty: ${dir}")
+      else()
+        file(REMOVE_RECURSE "${dir}")
+        message(STATUS "Removed: ${path}")
+      endif()
+    endif()
+  elseif(IS_SYMLINK "${path}" OR (EXISTS "${path}" AND NOT IS_DIRECTORY "${path}"))
+    file(REMOVE "${path}")
+    message(STATUS "Removed: ${path}")
   else()
-    message(STATUS "Already gone: ${file}")
-  endif()
-endforeach()
-
-# A parent sorts before its children: reversed, children come first.
-list(SORT crectangle_installed_dirs)
-list(REVERSE crectangle_installed_dirs)
-foreach(dir IN LISTS crectangle_installed_dirs)
-  if(NOT IS_DIRECTORY "${dir}" OR IS_SYMLINK "${dir}")
-    continue()
-  endif()
-  file(GLOB left LIST_DIRECTORIES true "${dir}/*")
-  if(left)
-    message(STATUS "Kept, not empty: ${dir}")
-  else()
-    file(REMOVE_RECURSE "${dir}")
-    message(STATUS "Removed: ${dir}/")
+    message(STATUS "Already gone: ${path}")
   endif()
 endforeach()
 file(REMOVE "${RECORD}")

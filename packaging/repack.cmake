@@ -12,7 +12,7 @@
 # (0:0) as owner, and packs what it names from the package unpacked: the
 # same members with the same modes and times, and nothing else of the
 # unpacked files. A tarball is compressed without a name or time; a zip's
-# times are DOS times in the zone UTC (cpack-options.cmake).
+# times are DOS times in the zone UTC (cpack-per-package.cmake).
 find_program(bsdtar bsdtar)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(package MATCHES "\\.tar\\.gz$")

@@ -16,7 +16,7 @@ if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
 endif()
 # A tarball's top folder is staged as a directory of its own, not only as
 # the prefix of its members' names, so that the archive holds an entry for
-# it too, with the time and mode of the rest (stage.cmake sets them).
+# it too, with the time and mode of the rest (finish-staging.cmake sets them).
 if(CPACK_GENERATOR STREQUAL "TGZ")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   set(CPACK_PACKAGING_INSTALL_PREFIX "/${CPACK_PACKAGE_FILE_NAME}")
