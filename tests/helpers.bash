@@ -1,7 +1,11 @@
-# Shared by the tests of the built program.
-#   CRECTANGLE       the executable under test
-#   CRECTANGLE_WINE  set for the Windows build: the Wine that runs it
-#   OBJDUMP          the Windows build's objdump
+# Shared by the tests of the built program and of the packages.
+#   CRECTANGLE              the executable under test
+#   CRECTANGLE_VERSION      the project's version
+#   CRECTANGLE_WINE         set for the Windows build: the Wine that runs it
+# and for the Windows build also
+#   CRECTANGLE_OBJDUMP      its objdump
+#   CRECTANGLE_DESCRIPTION  the project's description, which the version
+#                           information holds
 
 # Wine runs without TMPDIR (tests/CMakeLists.txt says why); bats has made
 # its scratch directory by now.

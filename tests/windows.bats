@@ -10,7 +10,7 @@ teardown() {
 }
 
 @test "the executable is a 32-bit x86 console program needing only Windows' own DLLs" {
-    "$OBJDUMP" -p "$CRECTANGLE" >"$BATS_TEST_TMPDIR/headers"
+    "$CRECTANGLE_OBJDUMP" -p "$CRECTANGLE" >"$BATS_TEST_TMPDIR/headers"
     grep -q 'file format pei-i386' "$BATS_TEST_TMPDIR/headers"
     grep -q '^Magic.*(PE32)' "$BATS_TEST_TMPDIR/headers"
     grep -q '^Subsystem.*(Windows CUI)' "$BATS_TEST_TMPDIR/headers"
