@@ -1,28 +1,26 @@
-# The packages, as CPack makes them from this build (the make_packages
-# fixture puts them into $CRECTANGLE_PACKAGES), what `cmake --install
-# --strip` installs, and the uninstall target. Cases tagged with a host are
-# registered for that host only.
+# The packages the package step wrote into the build tree, what
+# `cmake --install --strip` installs, and the uninstall target. Cases
+# tagged with a host or a package are registered for that one only.
 #   CRECTANGLE_HOST       linux or windows
 #   CRECTANGLE_DOC_TAGS   what the documents are made for: the host, static
 #                         or dynamic, and deb for the Debian package's build
-#   CRECTANGLE_PACKAGES   the directory with the packages and their
+#   CRECTANGLE_BUILD      the build, which holds the packages and their
 #                         checksum files
-#   CRECTANGLE_BUILD      the build
 #   CRECTANGLE_SOURCE     the sources
 #   CRECTANGLE_MAP        the linker's map of the executable
 #   CRECTANGLE_NOTICES    the third-party notices of this host's executable
 #   CRECTANGLE_NM         nm for the executable's format
 # and what helpers.bash says (CRECTANGLE, CRECTANGLE_VERSION; on Windows
-# also what runs the exe under Wine).
+# also what runs the exe under Wine and reads its version information).
 
 setup() {
     load helpers
     if [ "$CRECTANGLE_HOST" = windows ]; then
-        packages=("$CRECTANGLE_PACKAGES/CRectangle-$CRECTANGLE_VERSION-win32.zip")
+        packages=("$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-win32.zip")
     elif tagged deb; then
-        packages=("$CRECTANGLE_PACKAGES/crectangle_${CRECTANGLE_VERSION}_amd64.deb")
+        packages=("$CRECTANGLE_BUILD/crectangle_${CRECTANGLE_VERSION}_amd64.deb")
     else
-        packages=("$CRECTANGLE_PACKAGES/CRectangle-$CRECTANGLE_VERSION-Linux-x86_64.tar.gz")
+        packages=("$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-Linux-x86_64.tar.gz")
     fi
 }
 
@@ -215,7 +213,8 @@ expect_modes() {
     for package in "${packages[@]}"; do
         echo "$package"
         [ -f "$package" ]
-        (cd "$CRECTANGLE_PACKAGES" && sha256sum --strict -c "$(basename "$package").sha256")
+        [ "$package" -nt "$CRECTANGLE" ] # made from this build of the program
+        (cd "$CRECTANGLE_BUILD" && sha256sum --strict -c "$(basename "$package").sha256")
     done
 }
 
@@ -355,8 +354,8 @@ uninstall() {
 # bats test_tags=linux,tarball
 @test "each tarball has an entry for its top folder, with the time and mode of its files" {
     local archive
-    for archive in "$CRECTANGLE_PACKAGES/CRectangle-$CRECTANGLE_VERSION-Linux-x86_64.tar.gz" \
-        "$CRECTANGLE_PACKAGES/CRectangle-$CRECTANGLE_VERSION.tar.gz"; do
+    for archive in "$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-Linux-x86_64.tar.gz" \
+        "$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION.tar.gz"; do
         echo "$archive"
         TZ=UTC tar -tvzf "$archive" --full-time >"$BATS_TEST_TMPDIR/list"
         grep -qE "^drwxr-xr-x .* $(basename "$archive" .tar.gz)/\$" "$BATS_TEST_TMPDIR/list"
@@ -376,8 +375,8 @@ uninstall() {
 
 # bats test_tags=linux,tarball
 @test "the source archive holds the committed tree at the commit's time, and unpacked alone builds the same packages" {
-    local archive=$CRECTANGLE_PACKAGES/CRectangle-$CRECTANGLE_VERSION.tar.gz dir=$BATS_TEST_TMPDIR/source time
-    (cd "$CRECTANGLE_PACKAGES" && sha256sum --strict -c "$(basename "$archive").sha256")
+    local archive=$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION.tar.gz dir=$BATS_TEST_TMPDIR/source time
+    (cd "$CRECTANGLE_BUILD" && sha256sum --strict -c "$(basename "$archive").sha256")
     mkdir "$dir"
     extract "$archive" "$dir"
     [ "$(ls -A "$dir")" = "CRectangle-$CRECTANGLE_VERSION" ]
@@ -411,6 +410,15 @@ uninstall() {
     for package in "${packages[@]}" "$archive"; do
         cmp "$package" "$dir/build/release/$(basename "$package")"
     done
+}
+
+# Stripping again stamps the header with the commit's time (and a checksum),
+# so the installed executable differs from the built one in those two fields
+# alone. (The zip's is this one: see the next case.)
+# bats test_tags=windows
+@test "the installed (--strip) executable reads back the same, with no symbols" {
+    cmake --install "$CRECTANGLE_BUILD" --prefix "$BATS_TEST_TMPDIR/installed" --strip >/dev/null
+    expect_pe_info "$BATS_TEST_TMPDIR/installed/CRectangle.exe"
 }
 
 # bats test_tags=windows
