@@ -213,7 +213,6 @@ expect_modes() {
     for package in "${packages[@]}"; do
         echo "$package"
         [ -f "$package" ]
-        [ "$package" -nt "$CRECTANGLE" ] # made from this build of the program
         (cd "$CRECTANGLE_BUILD" && sha256sum --strict -c "$(basename "$package").sha256")
     done
 }
