@@ -1,7 +1,11 @@
-# Shared by the tests of the built program.
-#   CRECTANGLE       the executable under test
-#   CRECTANGLE_WINE  set for the Windows build: the Wine that runs it
-#   OBJDUMP          the Windows build's objdump
+# Shared by the tests of the built program and of the packages.
+#   CRECTANGLE              the executable under test
+#   CRECTANGLE_VERSION      the project's version
+#   CRECTANGLE_WINE         set for the Windows build: the Wine that runs it
+# and for the Windows build also
+#   CRECTANGLE_OBJDUMP      its objdump
+#   CRECTANGLE_DESCRIPTION  the project's description, which the version
+#                           information holds
 
 # Wine runs without TMPDIR (tests/CMakeLists.txt says why); bats has made
 # its scratch directory by now.
@@ -85,4 +89,39 @@ stop_terminal() {
         terminal kill-server 2>/dev/null || true
         terminal_started=''
     fi
+}
+
+# What tests/pe_info.py prints for an executable with this build's version
+# information and manifest, only Windows' own DLLs and no symbols.
+expected_pe_info() {
+    local key value
+    while IFS='|' read -r key value; do
+        echo "string 040904B0 $key: $value"
+    done <<END
+CompanyName|The CRectangle developers
+FileDescription|$CRECTANGLE_DESCRIPTION
+FileVersion|$CRECTANGLE_VERSION
+InternalName|CRectangle
+LegalCopyright|Copyright (c) 2026 The CRectangle developers
+OriginalFilename|CRectangle.exe
+ProductName|CRectangle
+ProductVersion|$CRECTANGLE_VERSION
+END
+    echo "fixed FileVersion: $CRECTANGLE_VERSION.0"
+    echo "fixed ProductVersion: $CRECTANGLE_VERSION.0"
+    echo "manifest 1"
+    echo "manifest requestedExecutionLevel: asInvoker uiAccess=false"
+    # Windows 7, 8, 8.1, and 10 and 11.
+    printf 'manifest supportedOS: {%s}\n' 35138b9a-5d96-4fbd-8e2d-a2440225f93a \
+        4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 1f676c76-80e1-4239-95bb-83d0f6d0da78 \
+        8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a
+    printf 'import: %s\n' KERNEL32.dll msvcrt.dll
+    echo "symbols: 0"
+}
+
+# Passes if executable $1 reads back as expected_pe_info says.
+expect_pe_info() {
+    /usr/bin/python3 "$BATS_TEST_DIRNAME/pe_info.py" "$1" >"$BATS_TEST_TMPDIR/pe_info"
+    cat "$BATS_TEST_TMPDIR/pe_info"
+    diff <(expected_pe_info) "$BATS_TEST_TMPDIR/pe_info"
 }

@@ -1,33 +1,32 @@
-# The packages, as CPack makes them from this build (the make_packages
-# fixture puts them into $PACKAGES), what `cmake --install --strip`
-# installs, and the uninstall target. Cases tagged with a host are
-# registered for that host only.
-#   HOST        linux or windows
-#   DOC_TAGS    what the documents are made for: the host, static or
-#               dynamic, and deb for the Debian package's build
-#   VERSION     the project's version
-#   PACKAGES    the directory with the packages and their checksum files
-#   BUILD_DIR   the build
-#   SOURCE_DIR  the sources
-#   MAP         the linker's map of the executable
-#   NOTICES     the third-party notices of this host's executable
-#   NM          nm for the executable's format
-# On Windows also what helpers.bash needs to run the exe under Wine.
+# The packages the package step wrote into the build tree, what
+# `cmake --install --strip` installs, and the uninstall target. Cases
+# tagged with a host or a package are registered for that one only.
+#   CRECTANGLE_HOST       linux or windows
+#   CRECTANGLE_DOC_TAGS   what the documents are made for: the host, static
+#                         or dynamic, and deb for the Debian package's build
+#   CRECTANGLE_BUILD      the build, which holds the packages and their
+#                         checksum files
+#   CRECTANGLE_SOURCE     the sources
+#   CRECTANGLE_MAP        the linker's map of the executable
+#   CRECTANGLE_NOTICES    the third-party notices of this host's executable
+#   CRECTANGLE_NM         nm for the executable's format
+# and what helpers.bash says (CRECTANGLE, CRECTANGLE_VERSION; on Windows
+# also what runs the exe under Wine and reads its version information).
 
 setup() {
     load helpers
-    if [ "$HOST" = windows ]; then
-        packages=("$PACKAGES/CRectangle-$VERSION-win32.zip")
+    if [ "$CRECTANGLE_HOST" = windows ]; then
+        packages=("$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-win32.zip")
     elif tagged deb; then
-        packages=("$PACKAGES/crectangle_${VERSION}_amd64.deb")
+        packages=("$CRECTANGLE_BUILD/crectangle_${CRECTANGLE_VERSION}_amd64.deb")
     else
-        packages=("$PACKAGES/CRectangle-$VERSION-Linux-x86_64.tar.gz")
+        packages=("$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-Linux-x86_64.tar.gz")
     fi
 }
 
 # Passes if the documents were made for tag $1.
 tagged() {
-    [[ " $DOC_TAGS " == *" $1 "* ]]
+    [[ " $CRECTANGLE_DOC_TAGS " == *" $1 "* ]]
 }
 
 # Unpacks archive $1 into directory $2 with the modes it holds: no umask
@@ -77,10 +76,10 @@ expect_installed() {
         exe=CRectangle.exe
         diff <(printf '%s\n' CRectangle.exe GPL-3.txt LICENSE.txt README.txt \
             THIRD-PARTY-NOTICES.txt) <(files_below "$prefix")
-        expect_crlf_copy "$BUILD_DIR/packaging/README" "$prefix/README.txt"
-        expect_crlf_copy "$SOURCE_DIR/LICENSE" "$prefix/LICENSE.txt"
-        expect_crlf_copy "$NOTICES" "$prefix/THIRD-PARTY-NOTICES.txt"
-        expect_crlf_copy "$SOURCE_DIR/packaging/licenses/GPL-3" "$prefix/GPL-3.txt"
+        expect_crlf_copy "$CRECTANGLE_BUILD/packaging/README" "$prefix/README.txt"
+        expect_crlf_copy "$CRECTANGLE_SOURCE/LICENSE" "$prefix/LICENSE.txt"
+        expect_crlf_copy "$CRECTANGLE_NOTICES" "$prefix/THIRD-PARTY-NOTICES.txt"
+        expect_crlf_copy "$CRECTANGLE_SOURCE/packaging/licenses/GPL-3" "$prefix/GPL-3.txt"
         ;;
     unix)
         exe=bin/CRectangle
@@ -88,9 +87,9 @@ expect_installed() {
             share/doc/crectangle/THIRD-PARTY-NOTICES share/doc/crectangle/licenses/GPL-3 \
             share/doc/crectangle/licenses/LGPL-2.1 share/man/man1/CRectangle.1.gz) \
             <(files_below "$prefix")
-        cmp "$SOURCE_DIR/LICENSE" "$doc/LICENSE"
+        cmp "$CRECTANGLE_SOURCE/LICENSE" "$doc/LICENSE"
         for name in GPL-3 LGPL-2.1; do
-            cmp "$SOURCE_DIR/packaging/licenses/$name" "$doc/licenses/$name"
+            cmp "$CRECTANGLE_SOURCE/packaging/licenses/$name" "$doc/licenses/$name"
         done
         ;;
     deb)
@@ -101,11 +100,11 @@ expect_installed() {
         ;;
     esac
     [ -x "$prefix/$exe" ]
-    "$NM" "$prefix/$exe" >"$BATS_TEST_TMPDIR/symbols" 2>&1
+    "$CRECTANGLE_NM" "$prefix/$exe" >"$BATS_TEST_TMPDIR/symbols" 2>&1
     grep -q ': no symbols$' "$BATS_TEST_TMPDIR/symbols"
     if [ "$2" != windows ]; then
-        cmp "$BUILD_DIR/packaging/README" "$doc/README"
-        cmp "$NOTICES" "$doc/THIRD-PARTY-NOTICES"
+        cmp "$CRECTANGLE_BUILD/packaging/README" "$doc/README"
+        cmp "$CRECTANGLE_NOTICES" "$doc/THIRD-PARTY-NOTICES"
         [ "$(gzip -dc "$prefix/share/man/man1/CRectangle.1.gz" | head -c 3)" = .TH ]
         # No compiler's version strings, which strip leaves.
         readelf -SW "$prefix/$exe" | lacks -F .comment
@@ -131,20 +130,20 @@ expect_modes() {
     # Archives that gave members to the link (the lines of the map that
     # start with an archive's path: ld's headings follow the locale of the
     # build), and the start files loaded.
-    linked=$(grep -oE '^/[^ (]+\.a\(' "$MAP" | sed 's|.*/||; s/($//'
-        grep -oE '^LOAD /[^ ]+\.o$' "$MAP" | sed 's|.*/||')
+    linked=$(grep -oE '^/[^ (]+\.a\(' "$CRECTANGLE_MAP" | sed 's|.*/||; s/($//'
+        grep -oE '^LOAD /[^ ]+\.o$' "$CRECTANGLE_MAP" | sed 's|.*/||')
     linked=$(sort -u <<<"$linked")
     echo "linked in:" $linked
     grep -qE '^(S?crt1|crt2)\.o$' <<<"$linked" # the map was read
     for file in $linked; do
-        grep -qF " $file" "$NOTICES" || { echo "not in the notices: $file"; return 1; }
+        grep -qF " $file" "$CRECTANGLE_NOTICES" || { echo "not in the notices: $file"; return 1; }
     done
 }
 
 @test "the notices hold the text of every licence they name" {
     local phrase
     local -a phrases=("GCC RUNTIME LIBRARY EXCEPTION" "Copyright (c) 2026 The CRectangle developers")
-    if [ "$HOST" = windows ]; then
+    if [ "$CRECTANGLE_HOST" = windows ]; then
         phrases+=("Names of the copyright holders must not be used to endorse" # ZPL 2.1
             "Copyright (c) 1997-2001 Lucent Technologies"
             "LUCENT DISCLAIMS ALL WARRANTIES"
@@ -155,38 +154,38 @@ expect_modes() {
         phrases+=("linked statically"
             "covered by the LGPL 2.1"
             "relink the program"
-            "CRectangle-$VERSION.tar.gz" # where the source is
+            "CRectangle-$CRECTANGLE_VERSION.tar.gz" # where the source is
             "All code incorporated from 4.4 BSD") # glibc's other notices
     else
         # The start files' own exception; no obligation of a static link.
         phrases+=("linked dynamically" "the Free Software Foundation gives you unlimited")
-        lacks -n -e 'relink' -e 'statically' -e 'libc\.a' "$NOTICES"
+        lacks -n -e 'relink' -e 'statically' -e 'libc\.a' "$CRECTANGLE_NOTICES"
     fi
     if tagged deb; then
         phrases+=("/usr/share/common-licenses/LGPL-2.1")
-        lacks -n ' licenses/' "$NOTICES"
+        lacks -n ' licenses/' "$CRECTANGLE_NOTICES"
     fi
     # The project's own notice comes with the notices' LICENSE beside them.
-    cat "$NOTICES" "$SOURCE_DIR/LICENSE" >"$BATS_TEST_TMPDIR/all"
+    cat "$CRECTANGLE_NOTICES" "$CRECTANGLE_SOURCE/LICENSE" >"$BATS_TEST_TMPDIR/all"
     for phrase in "${phrases[@]}"; do
         grep -qF "$phrase" "$BATS_TEST_TMPDIR/all" || { echo "missing: $phrase"; return 1; }
     done
-    ! grep -q '@[A-Z_]*@' "$NOTICES" # every version filled in
+    ! grep -q '@[A-Z_]*@' "$CRECTANGLE_NOTICES" # every version filled in
 }
 
 @test "the README tells its user what the program does, how to run it, what the package holds, the licence and the source" {
-    local readme=$BUILD_DIR/packaging/README phrase name
+    local readme=$CRECTANGLE_BUILD/packaging/README phrase name
     local -a phrases=("rect area: 12" "rectb area: 30" "PAUSE" "status 0" "MIT licence"
-        "CRectangle-$VERSION.tar.gz")
-    if [ "$HOST" = windows ]; then
+        "CRectangle-$CRECTANGLE_VERSION.tar.gz")
+    if [ "$CRECTANGLE_HOST" = windows ]; then
         phrases+=("Double-click CRectangle.exe" "Press any key to continue . . ." "cmd.exe"
-            "CRectangle-$VERSION-win32.zip" "COMSPEC")
+            "CRectangle-$CRECTANGLE_VERSION-win32.zip" "COMSPEC")
     elif tagged deb; then
         phrases+=("sh: 1: PAUSE: not found" "PATH" "man CRectangle" "linked dynamically"
-            "crectangle_${VERSION}_amd64.deb" "libstdc++6" "/usr/share/common-licenses")
+            "crectangle_${CRECTANGLE_VERSION}_amd64.deb" "libstdc++6" "/usr/share/common-licenses")
     else
         phrases+=("./bin/CRectangle" "sh: 1: PAUSE: not found" "PATH" "linked statically"
-            "man -l share/man/man1/CRectangle.1.gz" "CRectangle-$VERSION-Linux-x86_64.tar.gz")
+            "man -l share/man/man1/CRectangle.1.gz" "CRectangle-$CRECTANGLE_VERSION-Linux-x86_64.tar.gz")
     fi
     for phrase in "${phrases[@]}"; do
         grep -qF -- "$phrase" "$readme" || { echo "missing: $phrase"; return 1; }
@@ -199,7 +198,7 @@ expect_modes() {
     # markup of the README's source; and only this host's part.
     lacks -nE 'tools/|build/|\.png|cmake|^#(if|endif)|@' "$readme"
     # Only what is true of this package: nothing of another's layout.
-    if [ "$HOST" = windows ]; then
+    if [ "$CRECTANGLE_HOST" = windows ]; then
         lacks -n -e 'sh: 1' -e 'share/' "$readme"
     elif tagged deb; then
         lacks -n -e 'Double-click' -e '\./bin/' -e 'licenses/' -e 'statically' \
@@ -214,7 +213,7 @@ expect_modes() {
     for package in "${packages[@]}"; do
         echo "$package"
         [ -f "$package" ]
-        (cd "$PACKAGES" && sha256sum --strict -c "$(basename "$package").sha256")
+        (cd "$CRECTANGLE_BUILD" && sha256sum --strict -c "$(basename "$package").sha256")
     done
 }
 
@@ -236,27 +235,27 @@ expect_modes() {
 @test "the packages are byte for byte the same whatever the builder's umask and time zone" {
     local package
     (umask 077 && TZ=Pacific/Kiritimati cmake -E env \
-        cpack --config "$BUILD_DIR/CPackConfig.cmake" -B "$BATS_TEST_TMPDIR/again" >/dev/null)
+        cpack --config "$CRECTANGLE_BUILD/CPackConfig.cmake" -B "$BATS_TEST_TMPDIR/again" >/dev/null)
     for package in "${packages[@]}"; do
         cmp "$package" "$BATS_TEST_TMPDIR/again/$(basename "$package")"
     done
 }
 
 @test "cmake --install --strip installs the same, with the modes meant whatever the umask" {
-    (umask 077 && cmake --install "$BUILD_DIR" --strip --prefix "$BATS_TEST_TMPDIR/prefix" >/dev/null)
+    (umask 077 && cmake --install "$CRECTANGLE_BUILD" --strip --prefix "$BATS_TEST_TMPDIR/prefix" >/dev/null)
     [ "$(stat -c %a "$BATS_TEST_TMPDIR/prefix")" = 755 ] # the install made it
-    expect_installed "$BATS_TEST_TMPDIR/prefix" "$([ "$HOST" = windows ] && echo windows || echo unix)"
+    expect_installed "$BATS_TEST_TMPDIR/prefix" "$([ "$CRECTANGLE_HOST" = windows ] && echo windows || echo unix)"
     expect_modes "$BATS_TEST_TMPDIR/prefix"
 }
 
 # Installs the build into prefix $1 and prints the files it put down.
 install_into() {
-    cmake --install "$BUILD_DIR" --prefix "$1" >/dev/null
-    tr '\n' '\0' <"$BUILD_DIR/install_manifest.txt" | xargs -0 realpath -e -s
+    cmake --install "$CRECTANGLE_BUILD" --prefix "$1" >/dev/null
+    tr '\n' '\0' <"$CRECTANGLE_BUILD/install_manifest.txt" | xargs -0 realpath -e -s
 }
 
 uninstall() {
-    cmake --build "$BUILD_DIR" --target uninstall >"$BATS_TEST_TMPDIR/said"
+    cmake --build "$CRECTANGLE_BUILD" --target uninstall >"$BATS_TEST_TMPDIR/said"
     cat "$BATS_TEST_TMPDIR/said"
 }
 
@@ -302,7 +301,7 @@ uninstall() {
     # man-db runs its filters in a seccomp sandbox, where a preloaded
     # library of the builder's (libfaketime's semaphore) may fail: the page
     # is tested, not the sandbox.
-    MAN_DISABLE_SECCOMP=1 MANWIDTH=200 man -l "$BUILD_DIR/packaging/CRectangle.1.gz" >"$text" 2>"$BATS_TEST_TMPDIR/warnings"
+    MAN_DISABLE_SECCOMP=1 MANWIDTH=200 man -l "$CRECTANGLE_BUILD/packaging/CRectangle.1.gz" >"$text" 2>"$BATS_TEST_TMPDIR/warnings"
     cat "$BATS_TEST_TMPDIR/warnings"
     [ ! -s "$BATS_TEST_TMPDIR/warnings" ]
     for phrase in "rect area: 12" "rectb area: 30" "hands the command PAUSE to the host's command interpreter" \
@@ -354,8 +353,8 @@ uninstall() {
 # bats test_tags=linux,tarball
 @test "each tarball has an entry for its top folder, with the time and mode of its files" {
     local archive
-    for archive in "$PACKAGES/CRectangle-$VERSION-Linux-x86_64.tar.gz" \
-        "$PACKAGES/CRectangle-$VERSION.tar.gz"; do
+    for archive in "$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-Linux-x86_64.tar.gz" \
+        "$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION.tar.gz"; do
         echo "$archive"
         TZ=UTC tar -tvzf "$archive" --full-time >"$BATS_TEST_TMPDIR/list"
         grep -qE "^drwxr-xr-x .* $(basename "$archive" .tar.gz)/\$" "$BATS_TEST_TMPDIR/list"
@@ -366,7 +365,7 @@ uninstall() {
 # bats test_tags=linux,tarball
 @test "the user's plain build makes documents that say it is linked dynamically" {
     local build=$BATS_TEST_TMPDIR/plain
-    cmake -S "$SOURCE_DIR" -B "$build" -G Ninja >/dev/null
+    cmake -S "$CRECTANGLE_SOURCE" -B "$build" -G Ninja >/dev/null
     grep -F 'linked dynamically' "$build/packaging/README"
     grep -F 'linked dynamically' "$build/packaging/THIRD-PARTY-NOTICES"
     lacks -n -e 'statically' -e 'relink' -e '\.deb' "$build/packaging/README" \
@@ -375,23 +374,23 @@ uninstall() {
 
 # bats test_tags=linux,tarball
 @test "the source archive holds the committed tree at the commit's time, and unpacked alone builds the same packages" {
-    local archive=$PACKAGES/CRectangle-$VERSION.tar.gz dir=$BATS_TEST_TMPDIR/source time
-    (cd "$PACKAGES" && sha256sum --strict -c "$(basename "$archive").sha256")
+    local archive=$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION.tar.gz dir=$BATS_TEST_TMPDIR/source time
+    (cd "$CRECTANGLE_BUILD" && sha256sum --strict -c "$(basename "$archive").sha256")
     mkdir "$dir"
     extract "$archive" "$dir"
-    [ "$(ls -A "$dir")" = "CRectangle-$VERSION" ]
-    dir=$dir/CRectangle-$VERSION
+    [ "$(ls -A "$dir")" = "CRectangle-$CRECTANGLE_VERSION" ]
+    dir=$dir/CRectangle-$CRECTANGLE_VERSION
     [ ! -e "$dir/.git" ] && [ ! -e "$dir/build" ]
     # The files git tracks; outside a checkout (the sources are themselves
     # an unpacked archive), the tree's files outside build directories.
     # One time on every file and directory, the commit's: git's, or the
     # one packaging/commit-time holds outside a checkout.
-    if [ -e "$SOURCE_DIR/.git" ]; then
-        git -c safe.directory='*' -C "$SOURCE_DIR" ls-files | LC_ALL=C sort >"$BATS_TEST_TMPDIR/files"
-        time=$(git -c safe.directory='*' -C "$SOURCE_DIR" log -1 --format=%ct)
+    if [ -e "$CRECTANGLE_SOURCE/.git" ]; then
+        git -c safe.directory='*' -C "$CRECTANGLE_SOURCE" ls-files | LC_ALL=C sort >"$BATS_TEST_TMPDIR/files"
+        time=$(git -c safe.directory='*' -C "$CRECTANGLE_SOURCE" log -1 --format=%ct)
     else
-        files_below "$SOURCE_DIR" | grep -v '^build/' >"$BATS_TEST_TMPDIR/files"
-        time=$(cat "$SOURCE_DIR/packaging/commit-time")
+        files_below "$CRECTANGLE_SOURCE" | grep -v '^build/' >"$BATS_TEST_TMPDIR/files"
+        time=$(cat "$CRECTANGLE_SOURCE/packaging/commit-time")
     fi
     diff "$BATS_TEST_TMPDIR/files" <(files_below "$dir")
     [ "$(find "$dir" -mindepth 1 -exec stat -c %Y {} + | sort -u)" = "$time" ]
@@ -412,11 +411,20 @@ uninstall() {
     done
 }
 
+# Stripping again stamps the header with the commit's time (and a checksum),
+# so the installed executable differs from the built one in those two fields
+# alone. (The zip's is this one: see the next case.)
+# bats test_tags=windows
+@test "the installed (--strip) executable reads back the same, with no symbols" {
+    cmake --install "$CRECTANGLE_BUILD" --prefix "$BATS_TEST_TMPDIR/installed" --strip >/dev/null
+    expect_pe_info "$BATS_TEST_TMPDIR/installed/CRectangle.exe"
+}
+
 # bats test_tags=windows
 @test "the zip's CRectangle.exe is the installed one and runs from the unpacked folder" {
     local prefix
     prefix=$(unpack "${packages[0]}")
-    cmake --install "$BUILD_DIR" --strip --prefix "$BATS_TEST_TMPDIR/installed" >/dev/null
+    cmake --install "$CRECTANGLE_BUILD" --strip --prefix "$BATS_TEST_TMPDIR/installed" >/dev/null
     cmp "$BATS_TEST_TMPDIR/installed/CRectangle.exe" "$prefix/CRectangle.exe"
     local status=0
     CRECTANGLE=$prefix/CRectangle.exe program </dev/null >"$BATS_TEST_TMPDIR/out" || status=$?

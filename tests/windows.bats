@@ -10,7 +10,7 @@ teardown() {
 }
 
 @test "the executable is a 32-bit x86 console program needing only Windows' own DLLs" {
-    "$OBJDUMP" -p "$CRECTANGLE" >"$BATS_TEST_TMPDIR/headers"
+    "$CRECTANGLE_OBJDUMP" -p "$CRECTANGLE" >"$BATS_TEST_TMPDIR/headers"
     grep -q 'file format pei-i386' "$BATS_TEST_TMPDIR/headers"
     grep -q '^Magic.*(PE32)' "$BATS_TEST_TMPDIR/headers"
     grep -q '^Subsystem.*(Windows CUI)' "$BATS_TEST_TMPDIR/headers"
@@ -66,49 +66,6 @@ teardown() {
     ((SECONDS < 5))
 }
 
-# What tests/pe_info.py prints for an executable with this build's version
-# information and manifest, only Windows' own DLLs and no symbols.
-expected_pe_info() {
-    local key value
-    while IFS='|' read -r key value; do
-        echo "string 040904B0 $key: $value"
-    done <<END
-CompanyName|The CRectangle developers
-FileDescription|$CRECTANGLE_DESCRIPTION
-FileVersion|$CRECTANGLE_VERSION
-InternalName|CRectangle
-LegalCopyright|Copyright (c) 2026 The CRectangle developers
-OriginalFilename|CRectangle.exe
-ProductName|CRectangle
-ProductVersion|$CRECTANGLE_VERSION
-END
-    echo "fixed FileVersion: $CRECTANGLE_VERSION.0"
-    echo "fixed ProductVersion: $CRECTANGLE_VERSION.0"
-    echo "manifest 1"
-    echo "manifest requestedExecutionLevel: asInvoker uiAccess=false"
-    # Windows 7, 8, 8.1, and 10 and 11.
-    printf 'manifest supportedOS: {%s}\n' 35138b9a-5d96-4fbd-8e2d-a2440225f93a \
-        4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 1f676c76-80e1-4239-95bb-83d0f6d0da78 \
-        8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a
-    printf 'import: %s\n' KERNEL32.dll msvcrt.dll
-    echo "symbols: 0"
-}
-
-# Passes if executable $1 reads back as expected_pe_info says.
-expect_pe_info() {
-    /usr/bin/python3 "$BATS_TEST_DIRNAME/pe_info.py" "$1" >"$BATS_TEST_TMPDIR/pe_info"
-    cat "$BATS_TEST_TMPDIR/pe_info"
-    diff <(expected_pe_info) "$BATS_TEST_TMPDIR/pe_info"
-}
-
 @test "version information and manifest read back from the executable, which has no symbols" {
     expect_pe_info "$CRECTANGLE"
-}
-
-# Stripping again stamps the header with the commit's time (and a checksum),
-# so the installed executable differs from the built one in those two fields
-# alone. (The zip's is this one: see packages.bats.)
-@test "the installed (--strip) executable reads back the same, with no symbols" {
-    cmake --install "$CRECTANGLE_BUILD" --prefix "$BATS_TEST_TMPDIR/installed" --strip >/dev/null
-    expect_pe_info "$BATS_TEST_TMPDIR/installed/CRectangle.exe"
 }

@@ -1,4 +1,4 @@
-# The native program's hand-over to the shell, with a stand-in PAUSE put
+# The Linux program's hand-over to the shell, with a stand-in PAUSE put
 # first on PATH.
 
 setup() {
