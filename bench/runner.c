@@ -1,22 +1,10 @@
-/* Runs programs in turn, ROUNDS times each, and prints for each one the
-   median wall time of a run and the minor page faults of its own process.
+/* Runs programs in turn, ROUNDS times each, in another order each round,
+   with stdin, stdout and stderr on /dev/null, and prints for each one a
+   line "NAME MEDIAN-WALL-US MEDIAN-FAULTS MIN-FAULTS MAX-FAULTS": the wall
+   time of a run and the minor page faults of its own process. bench/run
+   runs it; HACKING.md, "Benchmark", says how it measures and why.
 
-   Usage: runner ROUNDS NAME=PROGRAM...
-
-   Each run has stdin, stdout and stderr on /dev/null and this runner's own
-   environment. Rounds interleave the programs, in another order each round
-   (shuffled from a fixed seed), so that a change in the machine's load
-   falls on all of them and no program always follows the same one. The
-   faults are read from /proc/PID/stat while the finished process is still
-   a zombie: its own count, which leaves out the shell that system() starts
-   (that one is in the separate count of waited-for children). The child is
-   started with vfork, so it takes no fault of its own before execve.
-
-   How many pages one fault maps depends on how the file sits in the page
-   cache, which depends on how it was written (a linker's scattered writes
-   leave it in smaller pieces than a copy). So each program's file is first
-   written back and dropped from the cache, and the warm-up runs read it in
-   as from disk, the same way for every program. */
+   Usage: runner ROUNDS NAME=PROGRAM... */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>

@@ -1,10 +1,25 @@
 # find_program for a tool the build cannot do without: when it is missing,
-# the error names the Debian package that brings it.
+# the error names the Debian package that brings it, and the command that
+# installs it with the rest: `tools/need build` (which tools/run runs) for
+# what building needs, packages.txt's build lines and binutils, which comes
+# with g++; `tools/need test` (which tools/test-all runs) for the others.
+set(crectangle_build_packages binutils)
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/../packages.txt)
+  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../packages.txt crectangle_lines REGEX "^[^#].*[ \t]build$")
+  list(TRANSFORM crectangle_lines REPLACE "[ \t].*" "")
+  list(APPEND crectangle_build_packages ${crectangle_lines})
+  unset(crectangle_lines)
+endif()
+
 function(crectangle_require_program var package)
   find_program(${var} NAMES ${ARGN})
   if(NOT ${var})
     list(JOIN ARGN " or " names)
-    message(FATAL_ERROR "${names} not found. Install the Debian package ${package}, "
-      "or run tools/test-all, which installs everything the tests need.")
+    if(package IN_LIST crectangle_build_packages)
+      set(install "tools/need build (tools/run runs it), which installs what building needs")
+    else()
+      set(install "tools/need test (tools/test-all runs it), which installs everything the tests need")
+    endif()
+    message(FATAL_ERROR "${names} not found. Install the Debian package ${package}, or run ${install}.")
   endif()
 endfunction()

@@ -1,7 +1,7 @@
 /* What a run of CRectangle touches, put together so that it takes few page
    faults: the code it executes, densest first, ahead of the rest of .text,
    and the zero-initialised data it uses, in the order first used, ahead of
-   the rest of .bss. Made by tools/order-startup from a trace of the release
+   the rest of .bss. Made by bench/order-startup from a trace of the release
    program; do not edit. A line that matches nothing moves nothing. */
 SECTIONS
 {

@@ -3,7 +3,8 @@
    order first executed. Children it starts are not followed.
 
    Usage: trace-executed PROGRAM [ARG...]   (the program's output goes to
-   /dev/null, the addresses to stdout in hex) */
+   /dev/null, the addresses to stdout in hex). bench/order-startup builds
+   and runs it; HACKING.md, "Start-up order". */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <signal.h>
