@@ -13,7 +13,7 @@ elseif(NOT DEFINED crectangle_made_dirs) # the first step
   set(crectangle_made_dirs "")
   set(last_made "")
   if(EXISTS "${crectangle_install_record}")
-    file(STRINGS "${crectangle_install_record}" last_made REGEX "/$")
+    file(STRINGS "${crectangle_install_record}" last_made REGEX "/$" ENCODING UTF-8)
   endif()
   foreach(dir IN LISTS crectangle_install_dirs)
     set(path "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${dir}")

@@ -263,15 +263,16 @@ uninstall() {
     local root=$BATS_TEST_TMPDIR/root file
     mkdir "$root"
 
-    # Into a prefix that does not exist yet, twice: nothing is left.
-    install_into "$root/a/prefix" >/dev/null
-    install_into "$root/a/prefix" >"$BATS_TEST_TMPDIR/installed"
+    # Into a prefix that does not exist yet, with a space and letters
+    # beyond ASCII in its path, twice: nothing is left.
+    install_into "$root/a/préfix ü" >/dev/null
+    install_into "$root/a/préfix ü" >"$BATS_TEST_TMPDIR/installed"
     [ -s "$BATS_TEST_TMPDIR/installed" ]
     uninstall
     while read -r file; do
         grep -qxF -- "-- Removed: $file" "$BATS_TEST_TMPDIR/said"
     done <"$BATS_TEST_TMPDIR/installed"
-    grep -qxF -- "-- Removed: $root/a/prefix/" "$BATS_TEST_TMPDIR/said"
+    grep -qxF -- "-- Removed: $root/a/préfix ü/" "$BATS_TEST_TMPDIR/said"
     grep -qxF -- "-- Removed: $root/a/" "$BATS_TEST_TMPDIR/said"
     [ -z "$(ls -A "$root")" ]
 
