@@ -1,11 +1,12 @@
-# Run by CPack to stage the source archive (cpack-per-package.cmake sets it for
-# that package only): copies the files of the source tree into the staging
-# directory. In a git checkout those are the files git tracks; outside one
-# (an unpacked source archive or `git archive`) every file outside .git and
-# the build directories. Each copy is a new file in a directory made here,
-# so a read-only tree packages too; finish-staging.cmake then gives them their modes
-# and times. packaging/commit-time gets the commit's time, as `git archive`
-# writes it there (source-date-epoch.cmake).
+# Run by CPack to stage the source archive (cpack-per-package.cmake sets
+# it for that package only): copies the files of the source tree into the
+# staging directory. In a git checkout those are the files git tracks;
+# outside one (an unpacked source archive or `git archive`) every file
+# outside .git and the build directories. Each copy is a new file in a
+# directory made here, so a read-only tree packages too;
+# finish-staging.cmake then gives them their modes and times.
+# packaging/commit-time gets the commit's time, as `git archive` writes it
+# there (source-date-epoch.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.cmake)
 set(source "${CPACK_CRECTANGLE_SOURCE_DIR}")
 set(stage "${CMAKE_INSTALL_PREFIX}")
