@@ -27,3 +27,7 @@ endif()
 # file whose path (the build tree's) is not ASCII. The packing takes
 # C.UTF-8, which the C library always has, whatever the builder's locale.
 set(ENV{LC_ALL} C.UTF-8)
+# The tools the packing runs (dpkg-deb, dpkg-shlibdeps) keep their scratch
+# in the build tree, whatever TMPDIR the builder has, or none.
+set(ENV{TMPDIR} "${CPACK_CRECTANGLE_BINARY_DIR}/cpack-tmp")
+file(MAKE_DIRECTORY "$ENV{TMPDIR}")
