@@ -1,14 +1,18 @@
-/* The floor: the least a program can do to give the same run, two write
-   calls and the pause, statically linked. */
+/* The floor: the least a program can do to give the same run, a write call
+   a line of the report and the pause, statically linked. The report's
+   lines come from report.h, which bench/run makes. */
 #include <stdlib.h>
 #include <unistd.h>
 
 int main(void) {
-    static const char first[] = "rect area: 12\n";
-    static const char second[] = "rectb area: 30\n";
-    if (write(1, first, sizeof first - 1) < 0 || write(1, second, sizeof second - 1) < 0) {
-        /* Like the program, go on to the pause whatever stdout is. */
+    /* Like the program, go on to the pause whatever stdout is. */
+#define REPORT_LINE(label, area)                                                                   \
+    {                                                                                              \
+        static const char line[] = label #area "\n";                                               \
+        if (write(1, line, sizeof line - 1) < 0) {                                                 \
+        }                                                                                          \
     }
+#include "report.h"
     system("PAUSE");
     return 0;
 }

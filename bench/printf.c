@@ -1,11 +1,11 @@
 /* The yardstick: the same report and pause in C with printf, linked the
-   default way. */
+   default way. The lines come from report.h (bench/run). */
 #include <stdio.h>
 #include <stdlib.h>
 
 int main(void) {
-    printf("rect area: %d\n", 3 * 4);
-    printf("rectb area: %d\n", 5 * 6);
+#define REPORT_LINE(label, area) printf("%s%d\n", label, area);
+#include "report.h"
     fflush(stdout);
     system("PAUSE");
     return 0;

@@ -3,10 +3,11 @@
 # started under that display, and `wine start /wait`, which opens a new
 # console window for the program and returns its exit status.
 # Used by tests/console.bats and tools/screenshot.
-#   CRECTANGLE       the executable
-#   CRECTANGLE_WINE  the Wine that runs it
-#   WINEPREFIX       a prefix for the window alone: a wineserver started
-#                    without a display cannot draw a window later
+#   CRECTANGLE         the executable
+#   CRECTANGLE_WINE    the Wine that runs it
+#   CRECTANGLE_REPORT  the report it writes (tests/report.txt)
+#   WINEPREFIX         a prefix for the window alone: a wineserver started
+#                      without a display cannot draw a window later
 
 # Wine runs without TMPDIR (tests/stop-wineserver says why).
 unset TMPDIR
@@ -68,19 +69,20 @@ read_screenshot() {
 }
 
 # Passes once the window's text, read back by OCR, is the report and the
-# PAUSE prompt, within 10 seconds; $1 is the file for the screenshots.
+# PAUSE prompt, within 10 seconds; $1 is the file for the screenshots. OCR
+# may read an empty line between two lines: empty lines are left out.
 wait_for_report() {
     local tries
+    # Wine's PAUSE prompt; Windows' cmd.exe writes "continue . . ."
+    { cat "$CRECTANGLE_REPORT"; echo 'Press any key to continue...'; } >"$1.expected"
     for ((tries = 0; tries < 20; tries++)); do
         screenshot "$1"
-        read_screenshot "$1" >"$1.txt"
-        # Wine's PAUSE prompt; Windows' cmd.exe writes "continue . . ."
-        printf '%s\n' 'rect area: 12' 'rectb area: 30' 'Press any key to continue...' |
-            cmp -s - <(head -n 3 "$1.txt" | sed 's/\.\.\. .*/.../') && return
+        read_screenshot "$1" | grep -v '^[[:space:]]*$' | head -n "$(wc -l <"$1.expected")" |
+            sed 's/\.\.\. .*/.../' >"$1.txt"
+        cmp -s "$1.expected" "$1.txt" && return
         sleep 0.5
     done
-    cat "$1.txt"
-    return 1
+    diff -u --label expected --label 'read back' "$1.expected" "$1.txt"
 }
 
 # Gives the console window the keyboard, as a click into it does.

@@ -1,6 +1,8 @@
 # Shared by the tests of the built program and of the packages.
 #   CRECTANGLE              the executable under test
 #   CRECTANGLE_VERSION      the project's version
+#   CRECTANGLE_REPORT       the report the program writes (tests/report.txt),
+#                           in LF newlines
 #   CRECTANGLE_WINE         set for the Windows build: the Wine that runs it
 # and for the Windows build also
 #   CRECTANGLE_OBJDUMP      its objdump
@@ -16,13 +18,25 @@ program() {
     timeout 20 ${CRECTANGLE_WINE:+"$CRECTANGLE_WINE"} "$CRECTANGLE" "$@"
 }
 
-# The two lines of the report, in the host's text-mode newlines.
+# The report, in the host's text-mode newlines: CR LF under Wine.
 report() {
     if [ -n "${CRECTANGLE_WINE:-}" ]; then
-        printf 'rect area: 12\r\nrectb area: 30\r\n'
+        sed 's/$/\r/' "$CRECTANGLE_REPORT"
     else
-        printf 'rect area: 12\nrectb area: 30\n'
+        cat "$CRECTANGLE_REPORT"
     fi
+}
+
+# Passes if file $2 holds exactly the bytes of file $1; else shows how they
+# differ, as a unified diff of the two with their line ends (^M$ is CR LF).
+# Either may be a pipe (<(...)), read once.
+expect_same() {
+    cat "$1" >"$BATS_TEST_TMPDIR/same.expected"
+    cat "$2" >"$BATS_TEST_TMPDIR/same.actual"
+    cmp -s "$BATS_TEST_TMPDIR/same.expected" "$BATS_TEST_TMPDIR/same.actual" && return
+    diff -u --label expected --label actual <(cat -A "$BATS_TEST_TMPDIR/same.expected") \
+        <(cat -A "$BATS_TEST_TMPDIR/same.actual")
+    return 1
 }
 
 # What the host's own PAUSE writes to stdout when there is no key to read.
@@ -40,7 +54,7 @@ expect_report() {
     echo "status: $1"
     [ "$1" -eq 0 ]
     { report; host_pause; } >"$BATS_TEST_TMPDIR/expected"
-    cmp "$BATS_TEST_TMPDIR/expected" "$2"
+    expect_same "$BATS_TEST_TMPDIR/expected" "$2"
 }
 
 # Opens fd 6 as the write end of a pipe whose reader has already gone.
@@ -80,8 +94,7 @@ expect_screen() {
         cmp -s "$1" "$BATS_TEST_TMPDIR/screen" && return
         sleep 0.1
     done
-    cat "$BATS_TEST_TMPDIR/screen"
-    return 1
+    expect_same "$1" "$BATS_TEST_TMPDIR/screen"
 }
 
 stop_terminal() {

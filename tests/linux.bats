@@ -46,8 +46,8 @@ program_with_size_limit() {
         echo "PAUSE exit $code, status $status"
         [ "$status" -eq 0 ]
         [ -e "$BATS_TEST_TMPDIR/returned" ]
-        cmp <(report) "$BATS_TEST_TMPDIR/seen"
-        cmp <(report; echo "pause ran") "$out"
+        expect_same <(report) "$BATS_TEST_TMPDIR/seen"
+        expect_same <(report; echo "pause ran") "$out"
     done
 }
 
@@ -57,7 +57,7 @@ program_with_size_limit() {
     timeout 20 env PATH="$BATS_TEST_TMPDIR/empty" "$CRECTANGLE" </dev/null >"$out" \
         2>"$BATS_TEST_TMPDIR/err" || status=$?
     [ "$status" -eq 0 ]
-    cmp <(report) "$out"
+    expect_same <(report) "$out"
     grep PAUSE "$BATS_TEST_TMPDIR/err"
 }
 
@@ -79,7 +79,7 @@ program_with_size_limit() {
         echo "limit $limit bytes, status $status"
         [ "$status" -eq 0 ]
         [ -e "$BATS_TEST_TMPDIR/returned" ]
-        cmp <(report | head -c "$limit"; echo "pause ran") "$out"
+        expect_same <(report | head -c "$limit"; echo "pause ran") "$out"
     done
 }
 

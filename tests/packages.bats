@@ -175,8 +175,8 @@ expect_modes() {
 
 @test "the README tells its user what the program does, how to run it, what the package holds, the licence and the source" {
     local readme=$CRECTANGLE_BUILD/packaging/README phrase name
-    local -a phrases=("rect area: 12" "rectb area: 30" "PAUSE" "status 0" "MIT licence"
-        "CRectangle-$CRECTANGLE_VERSION.tar.gz")
+    local -a phrases=("PAUSE" "status 0" "MIT licence" "CRectangle-$CRECTANGLE_VERSION.tar.gz")
+    mapfile -t -O ${#phrases[@]} phrases <"$CRECTANGLE_REPORT"
     if [ "$CRECTANGLE_HOST" = windows ]; then
         phrases+=("Double-click CRectangle.exe" "Press any key to continue . . ." "cmd.exe"
             "CRectangle-$CRECTANGLE_VERSION-win32.zip" "COMSPEC")
@@ -305,8 +305,10 @@ uninstall() {
     MAN_DISABLE_SECCOMP=1 MANWIDTH=200 man -l "$CRECTANGLE_BUILD/packaging/CRectangle.1.gz" >"$text" 2>"$BATS_TEST_TMPDIR/warnings"
     cat "$BATS_TEST_TMPDIR/warnings"
     [ ! -s "$BATS_TEST_TMPDIR/warnings" ]
-    for phrase in "rect area: 12" "rectb area: 30" "hands the command PAUSE to the host's command interpreter" \
-        "sh: 1: PAUSE: not found" "EXIT STATUS" "Always 0"; do
+    local -a phrases=("hands the command PAUSE to the host's command interpreter"
+        "sh: 1: PAUSE: not found" "EXIT STATUS" "Always 0")
+    mapfile -t -O ${#phrases[@]} phrases <"$CRECTANGLE_REPORT"
+    for phrase in "${phrases[@]}"; do
         grep -qF "$phrase" "$text" || { echo "missing: $phrase"; return 1; }
     done
 }
@@ -320,8 +322,11 @@ uninstall() {
     [ "$(dpkg-deb -f "$deb" Package)" = crectangle ]
     [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ]
     readelf -h "$root/bin/CRectangle" | grep -q 'Machine: *Advanced Micro Devices X86-64'
-    # A synopsis, then an extended description of more than a line.
+    # A synopsis, then an extended description that quotes the report
+    # verbatim (lines of two leading blanks).
     [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 2 ]
+    dpkg-deb -f "$deb" Description | sed -n 's/^  //p' >"$BATS_TEST_TMPDIR/verbatim"
+    expect_same "$CRECTANGLE_REPORT" "$BATS_TEST_TMPDIR/verbatim"
     head -1 "$root/share/doc/crectangle/copyright" |
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
     # The copyright file carries the licence texts: MIT's in full, the
@@ -406,7 +411,8 @@ uninstall() {
         cmake --build --preset release >/dev/null &&
         env -u SOURCE_DATE_EPOCH cpack --preset release >/dev/null &&
         env -u SOURCE_DATE_EPOCH cpack --preset source >/dev/null)
-    "$dir/build/release/CRectangle" </dev/null 2>/dev/null | cmp <(printf 'rect area: 12\nrectb area: 30\n')
+    "$dir/build/release/CRectangle" </dev/null 2>/dev/null >"$BATS_TEST_TMPDIR/out"
+    expect_same "$CRECTANGLE_REPORT" "$BATS_TEST_TMPDIR/out"
     for package in "${packages[@]}" "$archive"; do
         cmp "$package" "$dir/build/release/$(basename "$package")"
     done

@@ -31,7 +31,7 @@ teardown() {
         cmp -s "$BATS_TEST_TMPDIR/waiting" "$out" && break
         sleep 0.1
     done
-    cmp "$BATS_TEST_TMPDIR/waiting" "$out"
+    expect_same "$BATS_TEST_TMPDIR/waiting" "$out"
     sleep 1
     kill -0 "$pid" # still waiting, with stdin open but silent
 
