@@ -232,9 +232,9 @@ expect_modes() {
     done
 }
 
-@test "the packages are byte for byte the same whatever the builder's umask and time zone" {
+@test "the packages are byte for byte the same whatever the builder's umask, time zone and TMPDIR, even a missing one" {
     local package
-    (umask 077 && TZ=Pacific/Kiritimati cmake -E env \
+    (umask 077 && TZ=Pacific/Kiritimati TMPDIR="$BATS_TEST_TMPDIR/missing" \
         cpack --config "$CRECTANGLE_BUILD/CPackConfig.cmake" -B "$BATS_TEST_TMPDIR/again" >/dev/null)
     for package in "${packages[@]}"; do
         cmp "$package" "$BATS_TEST_TMPDIR/again/$(basename "$package")"
