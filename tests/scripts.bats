@@ -47,3 +47,26 @@ missing 022 refused
 tree    9   refused
 END
 }
+
+@test "stop-wineserver refuses to run without a prefix, and stops no server then" {
+    local setting
+    mkdir "$BATS_TEST_TMPDIR/bin"
+    # A stand-in wineserver that records its calls and stops nothing.
+    printf '#!/bin/sh\necho "wineserver $*" >>"%s"\n' "$BATS_TEST_TMPDIR/calls" \
+        >"$BATS_TEST_TMPDIR/bin/wineserver"
+    chmod +x "$BATS_TEST_TMPDIR/bin/wineserver"
+    for setting in "-u WINEPREFIX" "WINEPREFIX="; do
+        # shellcheck disable=SC2086 # the setting is env's option or assignment
+        run env $setting PATH="$BATS_TEST_TMPDIR/bin:$PATH" "$BATS_TEST_DIRNAME/stop-wineserver"
+        echo "env $setting: status $status: $output"
+        [ "$status" -ne 0 ]
+        [[ "$output" == *"WINEPREFIX is not set"* ]]
+        [ ! -e "$BATS_TEST_TMPDIR/calls" ]
+    done
+    # With a prefix (one that was never made), it stops that prefix's server.
+    run env WINEPREFIX="$BATS_TEST_TMPDIR/prefix" PATH="$BATS_TEST_TMPDIR/bin:$PATH" \
+        "$BATS_TEST_DIRNAME/stop-wineserver"
+    echo "with a prefix: status $status: $output"
+    [ "$status" -eq 0 ]
+    expect_same <(printf 'wineserver %s\n' -k -w) "$BATS_TEST_TMPDIR/calls"
+}
