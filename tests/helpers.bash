@@ -1,4 +1,5 @@
-# Shared by the tests of the built program and of the packages.
+# Shared by the tests of the built program, of the packages and of the
+# project's scripts.
 #   CRECTANGLE              the executable under test
 #   CRECTANGLE_VERSION      the project's version
 #   CRECTANGLE_REPORT       the report the program writes (tests/report.txt),
@@ -37,6 +38,17 @@ expect_same() {
     diff -u --label expected --label actual <(cat -A "$BATS_TEST_TMPDIR/same.expected") \
         <(cat -A "$BATS_TEST_TMPDIR/same.actual")
     return 1
+}
+
+# Passes if no line matches grep's arguments "$@" (and prints those that
+# do); fails too when grep cannot search (status 2: a file it cannot read,
+# a bad pattern). Text from a command is given to it once the command has
+# ended (x=$(command), then <<<"$x"), so that the command's failure fails
+# the test too, as a pipe into it would hide.
+lacks() {
+    local status=0
+    grep "$@" || status=$?
+    [ "$status" -eq 1 ]
 }
 
 # What the host's own PAUSE writes to stdout when there is no key to read.

@@ -70,7 +70,7 @@ expect_crlf_copy() {
 # the program without symbols, the README, the licence, this host's
 # notices with the licences they refer to, and on Linux the manual page.
 expect_installed() {
-    local prefix=$1 doc=$1/share/doc/crectangle name
+    local prefix=$1 doc=$1/share/doc/crectangle name sections
     case "$2" in
     windows)
         exe=CRectangle.exe
@@ -107,22 +107,21 @@ expect_installed() {
         cmp "$CRECTANGLE_NOTICES" "$doc/THIRD-PARTY-NOTICES"
         [ "$(gzip -dc "$prefix/share/man/man1/CRectangle.1.gz" | head -c 3)" = .TH ]
         # No compiler's version strings, which strip leaves.
-        readelf -SW "$prefix/$exe" | lacks -F .comment
+        sections=$(readelf -SW "$prefix/$exe")
+        lacks -F .comment <<<"$sections"
     fi
-}
-
-# Passes if no line matches grep's arguments "$@" (and prints those that do).
-lacks() {
-    ! grep "$@"
 }
 
 # Passes if every directory and program in $1 has mode 0755 and every
 # other file 0644 ($1 itself too, but with a second argument "below": the
 # zip has no entry for its top folder, so the unpacking makes it).
 expect_modes() {
-    find "$1" -mindepth "$([ "${2-}" = below ] && echo 1 || echo 0)" \
-        \( -type d -o -perm /111 \) ! -perm 0755 | lacks .
-    find "$1" -type f ! -perm /111 ! -perm 0644 | lacks .
+    local wrong
+    wrong=$(find "$1" -mindepth "$([ "${2-}" = below ] && echo 1 || echo 0)" \
+        \( -type d -o -perm /111 \) ! -perm 0755)
+    lacks . <<<"$wrong"
+    wrong=$(find "$1" -type f ! -perm /111 ! -perm 0644)
+    lacks . <<<"$wrong"
 }
 
 @test "the notices name every runtime archive and start file the executable was linked from" {

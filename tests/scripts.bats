@@ -70,3 +70,24 @@ END
     [ "$status" -eq 0 ]
     expect_same <(printf 'wineserver %s\n' -k -w) "$BATS_TEST_TMPDIR/calls"
 }
+
+@test "lacks passes only when grep finds no line, not when it finds one or cannot search" {
+    local args expected
+    cd "$BATS_TEST_TMPDIR"
+    printf '%s\n' one two >text
+    while read -r expected args; do
+        # shellcheck disable=SC2086 # grep's arguments, one a word
+        if lacks $args; then
+            echo "lacks $args: passed"
+            [ "$expected" = passes ]
+        else
+            echo "lacks $args: failed"
+            [ "$expected" = fails ]
+        fi
+    done <<'END'
+passes -x three text
+fails  -x two text
+fails  -x three missing
+fails  -E ( text
+END
+}
