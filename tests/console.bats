@@ -15,6 +15,7 @@ teardown() {
     local status=0 tries
     SECONDS=0
     open_console
+    # shellcheck disable=SC2154 # open_console (console.bash, loaded by setup) sets it
     echo "window $console_window after ${SECONDS}s"
     wait_for_report "$BATS_TEST_TMPDIR/window.png"
 
