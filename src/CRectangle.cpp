@@ -12,9 +12,12 @@ class CRectangle {
     int height;
 
   public:
-    CRectangle(int, int);
+    // The declaration leaves its parameters unnamed, and area() is not const,
+    // as the program has always had them.
+    CRectangle(int, int); // NOLINT(readability-named-parameter)
     // A product outside the int range wraps modulo 2^32 (two's complement).
-    int area() {
+    // cppcheck-suppress functionConst
+    int area() { // NOLINT(readability-make-member-function-const)
         return static_cast<int>(static_cast<unsigned>(width) * static_cast<unsigned>(height));
     }
 };
@@ -34,16 +37,23 @@ int main() {
         handling_at_start = std::signal(signal, SIG_IGN);
     }
 #endif
+    // The program's two rectangles, its fixed data.
     CRectangle rect(3, 4);
-    CRectangle rectb(5, 6);
+    CRectangle rectb(5, 6); // NOLINT(*-magic-numbers)
+    // std::endl's flush puts both lines out before the pause.
+    // NOLINTBEGIN(performance-avoid-endl)
     std::cout << "rect area: " << rect.area() << std::endl;
     std::cout << "rectb area: " << rectb.area() << std::endl;
+    // NOLINTEND(performance-avoid-endl)
 #if defined(SIGPIPE) && defined(SIGXFSZ)
     for (const auto &[signal, handling_at_start] : write_failure_signals) {
-        std::signal(signal, handling_at_start);
+        // Nothing is left to do if restoring fails: the pause comes either way.
+        std::signal(signal, handling_at_start); // NOLINT(cert-err33-c)
     }
 #endif
-    // The program exits with 0 whatever the interpreter and PAUSE return.
-    [[maybe_unused]] const int interpreter_status = std::system("PAUSE");
+    // PAUSE, through the host's command interpreter, is the program's
+    // purpose; it exits with 0 whatever the interpreter and PAUSE return
+    // (the result is taken, as glibc's fortified system() must have it).
+    [[maybe_unused]] const int interpreter_status = std::system("PAUSE"); // NOLINT(cert-env33-c)
     return 0;
 }

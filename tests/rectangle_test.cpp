@@ -1,18 +1,20 @@
 // The rectangle type, tested directly: the program's source is compiled in
 // here with its entry point renamed, so the type stays in its one file.
-// The headers the program includes come first, so that the renaming below
-// reaches only the program's own main, never a name in a standard header.
+// The standard headers, the program's and the test's own, come first, so
+// that the renaming below reaches only the program's own main, never a name
+// in a standard header.
 #include <array>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #define main program_main
-#include "CRectangle.cpp"
+#include "CRectangle.cpp" // NOLINT(bugprone-suspicious-include)
 #undef main
 
 namespace {
@@ -25,11 +27,12 @@ struct AreaCase {
 
 class Area : public testing::TestWithParam<AreaCase> {};
 
+// cppcheck-suppress unusedFunction ; GoogleTest registers the test
 TEST_P(Area, IsTheProductOfTheDimensions) {
-    const auto [width, height, area] = GetParam();
-    CRectangle rectangle(width, height);
-    EXPECT_EQ(rectangle.area(), area);
-    EXPECT_EQ(rectangle.area(), area) << "a second call must give the same area";
+    const AreaCase &given = GetParam();
+    CRectangle rectangle(given.width, given.height);
+    EXPECT_EQ(rectangle.area(), given.area);
+    EXPECT_EQ(rectangle.area(), given.area) << "a second call must give the same area";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dimensions, Area,
@@ -48,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Overflow, Area,
                                          AreaCase{INT_MIN, INT_MIN, 0},
                                          AreaCase{46341, 46341, -2147479015}));
 
+// cppcheck-suppress unusedFunction ; GoogleTest registers the test
 TEST(Rectangle, WritesNothing) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
