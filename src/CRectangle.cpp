@@ -37,9 +37,11 @@ int main() {
         handling_at_start = std::signal(signal, SIG_IGN);
     }
 #endif
-    // The program's two rectangles, its fixed data.
+    // The program's rectangles, its fixed data.
+    // NOLINTBEGIN(*-magic-numbers)
     CRectangle rect(3, 4);
-    CRectangle rectb(5, 6); // NOLINT(*-magic-numbers)
+    CRectangle rectb(5, 6);
+    // NOLINTEND(*-magic-numbers)
     // std::endl's flush puts both lines out before the pause.
     // NOLINTBEGIN(performance-avoid-endl)
     std::cout << "rect area: " << rect.area() << std::endl;
