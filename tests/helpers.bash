@@ -14,9 +14,30 @@
 # its scratch directory by now.
 unset TMPDIR
 
-# Runs the program, natively or under Wine; a hung run ends after 20 seconds.
+# Runs a command, ended if it still runs after 120 seconds: a bound for a
+# hang, far above what one run takes on a loaded machine; says so if it
+# fires.
+bounded() {
+    local status=0
+    timeout 120 "$@" || status=$?
+    ((status != 124)) || echo "ended after 120 s: $*" >&2
+    return "$status"
+}
+
+# Runs command $2... until it passes, for at most $1 seconds by the clock;
+# fails if it never did.
+wait_until() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < end)) || return 1
+        sleep 0.1
+    done
+}
+
+# Runs the program, natively or under Wine (bounded).
 program() {
-    timeout 20 ${CRECTANGLE_WINE:+"$CRECTANGLE_WINE"} "$CRECTANGLE" "$@"
+    bounded ${CRECTANGLE_WINE:+"$CRECTANGLE_WINE"} "$CRECTANGLE" "$@"
 }
 
 # The report, in the host's text-mode newlines: CR LF under Wine.
@@ -54,7 +75,7 @@ lacks() {
 # What the host's own PAUSE writes to stdout when there is no key to read.
 host_pause() {
     if [ -n "${CRECTANGLE_WINE:-}" ]; then
-        timeout 20 "$CRECTANGLE_WINE" cmd /c PAUSE
+        bounded "$CRECTANGLE_WINE" cmd /c PAUSE
     else
         sh -c PAUSE 2>/dev/null
     fi </dev/null || true
@@ -92,21 +113,22 @@ run_in_terminal() {
     terminal_started=1
     # shellcheck disable=SC2016 # for the shell in the terminal to expand
     SHELL=/bin/sh TERM=xterm terminal -f /dev/null new-session -d -x 100 -y 30 -c "$PWD" \
-        '$CRECTANGLE_WINE "$CRECTANGLE"; s=$?; echo; echo "status: $s"; exec sleep 600'
+        '$CRECTANGLE_WINE "$CRECTANGLE"; s=$?; echo; echo "status: $s"; exec sleep infinity'
 }
 
 # Passes once the terminal shows exactly the lines of file $1 (trailing
-# blanks and empty lines aside), within $2 tenths of a second.
+# blanks and empty lines aside), within $2 seconds (0: at the first look).
 expect_screen() {
-    local tries
-    for ((tries = 0; tries <= $2; tries++)); do
-        terminal capture-pane -p | awk '{ sub(/ +$/, ""); line[NR] = $0 }
-            $0 != "" { last = NR } END { for (i = 1; i <= last; i++) print line[i] }' \
-            >"$BATS_TEST_TMPDIR/screen"
-        cmp -s "$1" "$BATS_TEST_TMPDIR/screen" && return
-        sleep 0.1
-    done
+    wait_until "$2" screen_is "$1" && return
+    echo "the screen after $2 s:"
     expect_same "$1" "$BATS_TEST_TMPDIR/screen"
+}
+
+screen_is() {
+    terminal capture-pane -p | awk '{ sub(/ +$/, ""); line[NR] = $0 }
+        $0 != "" { last = NR } END { for (i = 1; i <= last; i++) print line[i] }' \
+        >"$BATS_TEST_TMPDIR/screen"
+    cmp -s "$1" "$BATS_TEST_TMPDIR/screen"
 }
 
 stop_terminal() {

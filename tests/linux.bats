@@ -33,7 +33,7 @@ EOF
 # Runs the program with stdout on $out under a file-size limit of $1 bytes;
 # the hard limit stays unlimited, so that the stand-in PAUSE can lift it.
 program_with_size_limit() {
-    prlimit --fsize="$1":unlimited timeout 20 "$CRECTANGLE" </dev/null >"$out"
+    bounded prlimit --fsize="$1":unlimited "$CRECTANGLE" </dev/null >"$out"
 }
 
 @test "both lines are out before PAUSE starts, and the program waits for it" {
@@ -54,7 +54,7 @@ program_with_size_limit() {
 @test "with no PAUSE command the report and status 0 remain" {
     local status=0
     mkdir "$BATS_TEST_TMPDIR/empty"
-    timeout 20 env PATH="$BATS_TEST_TMPDIR/empty" "$CRECTANGLE" </dev/null >"$out" \
+    bounded env PATH="$BATS_TEST_TMPDIR/empty" "$CRECTANGLE" </dev/null >"$out" \
         2>"$BATS_TEST_TMPDIR/err" || status=$?
     [ "$status" -eq 0 ]
     expect_same <(report) "$out"
@@ -64,7 +64,7 @@ program_with_size_limit() {
 @test "in a terminal it shows the report and the shell's message, and ends at once with status 0" {
     { report; echo 'sh: 1: PAUSE: not found'; echo; echo 'status: 0'; } >"$BATS_TEST_TMPDIR/ended"
     run_in_terminal
-    expect_screen "$BATS_TEST_TMPDIR/ended" 20
+    expect_screen "$BATS_TEST_TMPDIR/ended" 120
 }
 
 @test "a write past the file-size limit ends neither the run nor the pause" {
