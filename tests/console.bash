@@ -9,9 +9,14 @@
 #   WINEPREFIX         a prefix for the window alone: a wineserver started
 #                      without a display cannot draw a window later
 
-# Wine runs without TMPDIR (tests/stop-wineserver says why).
-unset TMPDIR
 console_dir=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=tests/helpers.bash # bounded, wait_until
+. "$console_dir/helpers.bash"
+# Wine runs without TMPDIR (tests/stop-wineserver says why). ImageMagick
+# and tesseract run one thread each (OpenMP): with a thread for each core,
+# on a loaded machine one OCR took over 100 s instead of half a second.
+unset TMPDIR
+export OMP_THREAD_LIMIT=1
 
 # Starts Xvfb on a free display and points DISPLAY at it; $1 is a directory
 # for its files.
@@ -20,11 +25,11 @@ start_display() {
     Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$1/display" \
         </dev/null >"$1/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do
-        grep -q '^[0-9]' "$1/display" 2>/dev/null && break
-        sleep 0.1
-    done
+    wait_until 120 grep -q '^[0-9]' "$1/display" || {
+        echo "Xvfb named no display within 120 s; its log:"
+        cat "$1/xvfb.log"
+        return 1
+    }
     DISPLAY=:$(head -n 1 "$1/display")
     export DISPLAY
     xdpyinfo >/dev/null
@@ -45,15 +50,22 @@ open_console() {
     ln -sfn "$(dirname "$CRECTANGLE")" "$WINEPREFIX/dosdevices/p:"
     "$CRECTANGLE_WINE" start /wait "p:\\$(basename "$CRECTANGLE")" </dev/null >/dev/null 2>&1 &
     console_pid=$!
-    local tries
-    for ((tries = 0; tries < 300; tries++)); do
-        console_window=$(xdotool search --onlyvisible --classname '^conhost\.exe$' 2>/dev/null |
-            head -n 1 || true)
-        [ -n "$console_window" ] && return
-        kill -0 "$console_pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
+    wait_until 120 console_window_up
+    [ -z "$console_window" ] || return 0
+    if kill -0 "$console_pid" 2>/dev/null; then
+        echo "no console window within 120 s"
+    else
+        echo "wine start ended without a console window"
+    fi
     return 1
+}
+
+# Sets console_window to the console window, if it is up; passes if it is,
+# or if wine start has ended.
+console_window_up() {
+    console_window=$(xdotool search --onlyvisible --classname '^conhost\.exe$' 2>/dev/null |
+        head -n 1 || true)
+    [ -n "$console_window" ] || ! kill -0 "$console_pid" 2>/dev/null
 }
 
 # Saves the console window as PNG $1.
@@ -65,24 +77,30 @@ screenshot() {
 # bar, enlarged and inverted into dark text on white.
 read_screenshot() {
     convert "$1" -gravity East -chop 20x0 +repage -resize 300% -negate "$1.ocr.png"
-    tesseract "$1.ocr.png" - --psm 6 2>/dev/null
+    bounded tesseract "$1.ocr.png" - --psm 6 -c debug_file=/dev/null
 }
 
 # Passes once the window's text, read back by OCR, is the report and the
-# PAUSE prompt, within 10 seconds; $1 is the file for the screenshots. OCR
+# PAUSE prompt, within 180 seconds; $1 is the file for the screenshots. OCR
 # may read an empty line between two lines: empty lines are left out.
 wait_for_report() {
-    local tries
     # Wine's PAUSE prompt; Windows' cmd.exe writes "continue . . ."
     { cat "$CRECTANGLE_REPORT"; echo 'Press any key to continue...'; } >"$1.expected"
-    for ((tries = 0; tries < 20; tries++)); do
-        screenshot "$1"
-        read_screenshot "$1" | grep -v '^[[:space:]]*$' | head -n "$(wc -l <"$1.expected")" |
-            sed 's/\.\.\. .*/.../' >"$1.txt"
-        cmp -s "$1.expected" "$1.txt" && return
-        sleep 0.5
-    done
+    wait_until 180 window_shows "$1" && return
+    echo "the window's text after 180 s:"
     diff -u --label expected --label 'read back' "$1.expected" "$1.txt"
+}
+
+window_shows() {
+    screenshot "$1"
+    read_screenshot "$1" | grep -v '^[[:space:]]*$' | head -n "$(wc -l <"$1.expected")" |
+        sed 's/\.\.\. .*/.../' >"$1.txt"
+    cmp -s "$1.expected" "$1.txt"
+}
+
+# Passes if the program has ended.
+console_ended() {
+    ! kill -0 "$console_pid" 2>/dev/null
 }
 
 # Gives the console window the keyboard, as a click into it does.

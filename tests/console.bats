@@ -12,26 +12,31 @@ teardown() {
 }
 
 @test "the console window shows the report and the prompt, stays open, and one key ends it with status 0" {
-    local status=0 tries
+    local status=0
     SECONDS=0
     open_console
     # shellcheck disable=SC2154 # open_console (console.bash, loaded by setup) sets it
     echo "window $console_window after ${SECONDS}s"
     wait_for_report "$BATS_TEST_TMPDIR/window.png"
+    if [ -n "${CRECTANGLE_CONSOLE_HOLD:-}" ]; then
+        # .ci/check-interrupts holds the test here, with its X server,
+        # wineserver and window up, for a CTest timeout to end it
+        # (TIMEOUT_AFTER_MATCH in tests/CMakeLists.txt).
+        echo "# holding the window open" >&3
+        sleep 300
+        echo "not ended by a timeout 300 s into the hold"
+        return 1
+    fi
 
     focus_console
     sleep 2
     kill -0 "$console_pid" # still waiting, its window open
 
     xdotool key x
-    for ((tries = 0; tries < 50; tries++)); do
-        kill -0 "$console_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$console_pid" 2>/dev/null; then
-        echo "still open 5s after the key"
+    wait_until 120 console_ended || {
+        echo "still open 120 s after the key"
         return 1
-    fi
+    }
     wait "$console_pid" || status=$?
     console_pid=''
     echo "status $status after ${SECONDS}s"
