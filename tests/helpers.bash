@@ -108,11 +108,11 @@ terminal() {
 # own, in the test's working directory (for Wine, one with a short path:
 # tests/CMakeLists.txt); the shell there (sh, whatever the builder's login
 # shell) then starts a line, writes the status and waits. Ended by
-# stop_terminal.
+# stop_terminal. Arguments are new-session's options (-e VAR=VALUE).
 run_in_terminal() {
     terminal_started=1
     # shellcheck disable=SC2016 # for the shell in the terminal to expand
-    SHELL=/bin/sh TERM=xterm terminal -f /dev/null new-session -d -x 100 -y 30 -c "$PWD" \
+    SHELL=/bin/sh TERM=xterm terminal -f /dev/null new-session -d -x 100 -y 30 -c "$PWD" "$@" \
         '$CRECTANGLE_WINE "$CRECTANGLE"; s=$?; echo; echo "status: $s"; exec sleep infinity'
 }
 

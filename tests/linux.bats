@@ -63,7 +63,10 @@ program_with_size_limit() {
 
 @test "in a terminal it shows the report and the shell's message, and ends at once with status 0" {
     { report; echo 'sh: 1: PAUSE: not found'; echo; echo 'status: 0'; } >"$BATS_TEST_TMPDIR/ended"
-    run_in_terminal
+    # No PAUSE, whatever the machine has: a PATH with only the sleep that
+    # the terminal's shell runs.
+    ln -s "$(command -v sleep)" "$BATS_TEST_TMPDIR/bin/"
+    run_in_terminal -e PATH="$BATS_TEST_TMPDIR/bin"
     expect_screen "$BATS_TEST_TMPDIR/ended" 120
 }
 
