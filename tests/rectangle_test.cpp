@@ -2,20 +2,27 @@
 // here with its entry point renamed, so the type stays in its one file.
 // The standard headers, the program's and the test's own, come first, so
 // that the renaming below reaches only the program's own main, never a name
-// in a standard header.
+// in a standard header. The program's are there for the program, not for
+// the test's own lines.
+// NOLINTBEGIN(misc-include-cleaner)
 #include <array>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <type_traits>
 #include <utility>
+// NOLINTEND(misc-include-cleaner)
 
 #include <gtest/gtest.h>
 
 #define main program_main
 #include "CRectangle.cpp" // NOLINT(bugprone-suspicious-include)
 #undef main
+
+// The program's entry point keeps the form it has as main.
+static_assert(std::is_same_v<decltype(program_main), int()>);
 
 namespace {
 
