@@ -1,25 +1,11 @@
 # Run by CPack on the staged files, before it packs them: the binary
-# packages and the source archive. Adds the files that only the Debian
-# package carries and takes out the licence texts it keeps elsewhere; then
-# gives every staged file and directory the mode it is meant to have,
-# whatever the builder's umask (0755 for directories and programs, 0644
-# for the rest), and the time of the commit being packaged
+# packages and the source archive. Gives every staged file and directory
+# the mode it is meant to have, whatever the builder's umask (0755 for
+# directories and programs, 0644 for the rest), and the time of the commit being packaged
 # (SOURCE_DATE_EPOCH), so that two builds of one commit, wherever and
 # whenever, make the same packages.
 include(${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.cmake)
 set(stage "${CPACK_TEMPORARY_DIRECTORY}")
-
-if(CPACK_GENERATOR STREQUAL "DEB")
-  set(doc "${stage}/usr/share/doc/crectangle")
-  foreach(file IN LISTS CPACK_CRECTANGLE_DEBIAN_FILES)
-    get_filename_component(name "${file}" NAME)
-    file(COPY_FILE "${file}" "${doc}/${name}")
-  endforeach()
-  # Debian keeps licence texts in the copyright file, which gives the
-  # project's own and points to /usr/share/common-licenses for the GPL and
-  # the LGPL.
-  file(REMOVE_RECURSE "${doc}/LICENSE" "${doc}/licenses")
-endif()
 
 execute_process(
   COMMAND find "${stage}" ( -type d -o -type f -perm /111 ) -exec chmod 0755 {} +

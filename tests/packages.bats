@@ -241,9 +241,12 @@ expect_modes() {
 }
 
 @test "cmake --install --strip installs the same, with the modes meant whatever the umask" {
+    local layout=unix
+    [ "$CRECTANGLE_HOST" = windows ] && layout=windows
+    tagged deb && layout=deb
     (umask 077 && cmake --install "$CRECTANGLE_BUILD" --strip --prefix "$BATS_TEST_TMPDIR/prefix" >/dev/null)
     [ "$(stat -c %a "$BATS_TEST_TMPDIR/prefix")" = 755 ] # the install made it
-    expect_installed "$BATS_TEST_TMPDIR/prefix" "$([ "$CRECTANGLE_HOST" = windows ] && echo windows || echo unix)"
+    expect_installed "$BATS_TEST_TMPDIR/prefix" "$layout"
     expect_modes "$BATS_TEST_TMPDIR/prefix"
 }
 
