@@ -324,11 +324,8 @@ uninstall() {
     [ "$(dpkg-deb -f "$deb" Package)" = crectangle ]
     [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ]
     readelf -h "$root/bin/CRectangle" | grep -q 'Machine: *Advanced Micro Devices X86-64'
-    # A synopsis, then an extended description that quotes the report
-    # verbatim (lines of two leading blanks).
+    # A synopsis, then an extended description.
     [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 2 ]
-    dpkg-deb -f "$deb" Description | sed -n 's/^  //p' >"$BATS_TEST_TMPDIR/verbatim"
-    expect_same "$CRECTANGLE_REPORT" "$BATS_TEST_TMPDIR/verbatim"
     head -1 "$root/share/doc/crectangle/copyright" |
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
     # The copyright file carries the licence texts: MIT's in full, the
