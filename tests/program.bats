@@ -31,7 +31,13 @@ setup() {
 
 @test "stdout closed, full or read by no one still gives status 0" {
     local status=0
-    program </dev/null >&- || status=$?
+    # With stdout closed, the first file a process opens becomes its stdout.
+    # The program opens none before it writes, but a library preloaded into
+    # every process of the build may: libfaketime (reprotest's time
+    # variation) opens there the clock that all of them share, which the
+    # report would then overwrite for each process started after it (tmux's
+    # event loop aborts on that clock). So this run has no preload.
+    LD_PRELOAD='' program </dev/null >&- || status=$?
     echo "closed: $status"
     [ "$status" -eq 0 ]
 
