@@ -23,11 +23,7 @@ if(CPACK_GENERATOR STREQUAL "TGZ")
 endif()
 # CPack's archive library converts file names by the locale in the
 # environment when it packs: under POSIX (what `env -i` gives) or a locale
-# the machine has not generated, the Debian generator cannot read a staged
-# file whose path (the build tree's) is not ASCII. The packing takes
+# the machine has not generated, it cannot read a staged file whose path
+# (the build tree's) is not ASCII. The packing takes
 # C.UTF-8, which the C library always has, whatever the builder's locale.
 set(ENV{LC_ALL} C.UTF-8)
-# The tools the packing runs (dpkg-deb, dpkg-shlibdeps) keep their scratch
-# in the build tree, whatever TMPDIR the builder has, or none.
-set(ENV{TMPDIR} "${CPACK_CRECTANGLE_BINARY_DIR}/cpack-tmp")
-file(MAKE_DIRECTORY "$ENV{TMPDIR}")

@@ -1,4 +1,5 @@
-# The packages the package step wrote into the build tree, what
+# The packages the package step wrote into the build tree (the Debian
+# package's build: what tools/build-deb built in its debian/), what
 # `cmake --install --strip` installs, and the uninstall target. Cases
 # tagged with a host or a package are registered for that one only.
 #   CRECTANGLE_HOST       linux or windows
@@ -18,7 +19,7 @@ setup() {
     if [ "$CRECTANGLE_HOST" = windows ]; then
         packages=("$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-win32.zip")
     elif tagged deb; then
-        packages=("$CRECTANGLE_BUILD/crectangle_${CRECTANGLE_VERSION}_amd64.deb")
+        packages=("$CRECTANGLE_BUILD/debian/crectangle_${CRECTANGLE_VERSION}_amd64.deb")
     else
         packages=("$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-Linux-x86_64.tar.gz")
     fi
@@ -66,7 +67,9 @@ expect_crlf_copy() {
 }
 
 # Passes if prefix $1 holds exactly what layout $2 puts there: windows (the
-# zip's folder), unix (the tarball and `cmake --install`) or deb (/usr):
+# zip's folder), unix (the tarball and `cmake --install`), debian (what the
+# Debian package's `cmake --install` gives debhelper) or deb (/usr of the
+# .deb: debhelper adds the copyright and the changelog):
 # the program without symbols, the README, the licence, this host's
 # notices with the licences they refer to, and on Linux the manual page.
 expect_installed() {
@@ -92,11 +95,13 @@ expect_installed() {
             cmp "$CRECTANGLE_SOURCE/packaging/licenses/$name" "$doc/licenses/$name"
         done
         ;;
-    deb)
+    debian | deb)
         exe=bin/CRectangle
-        diff <(printf '%s\n' bin/CRectangle share/doc/crectangle/README \
-            share/doc/crectangle/THIRD-PARTY-NOTICES share/doc/crectangle/changelog.gz \
-            share/doc/crectangle/copyright share/man/man1/CRectangle.1.gz) <(files_below "$prefix")
+        diff <({
+            printf '%s\n' bin/CRectangle share/doc/crectangle/README \
+                share/doc/crectangle/THIRD-PARTY-NOTICES share/man/man1/CRectangle.1.gz
+            [ "$2" = debian ] || printf '%s\n' share/doc/crectangle/changelog.gz share/doc/crectangle/copyright
+        } | sort) <(files_below "$prefix")
         ;;
     esac
     [ -x "$prefix/$exe" ]
@@ -104,12 +109,30 @@ expect_installed() {
     grep -q ': no symbols$' "$BATS_TEST_TMPDIR/symbols"
     if [ "$2" != windows ]; then
         cmp "$CRECTANGLE_BUILD/packaging/README" "$doc/README"
-        cmp "$CRECTANGLE_NOTICES" "$doc/THIRD-PARTY-NOTICES"
+        if [ "$2" = deb ]; then
+            expect_deb_notices "$doc/THIRD-PARTY-NOTICES"
+        else
+            cmp "$CRECTANGLE_NOTICES" "$doc/THIRD-PARTY-NOTICES"
+        fi
         [ "$(gzip -dc "$prefix/share/man/man1/CRectangle.1.gz" | head -c 3)" = .TH ]
         # No compiler's version strings, which strip leaves.
         sections=$(readelf -SW "$prefix/$exe")
         lacks -F .comment <<<"$sections"
     fi
+}
+
+# Passes if notices $1, the .deb's, are this build's but for the versions
+# of the toolchain's packages they name: those are the versions the .deb's
+# own build root had, as its .buildinfo records them.
+expect_deb_notices() {
+    local buildinfo=${packages[0]%.deb}.buildinfo named package version
+    named=$(grep -oE '^    [a-z0-9.+-]+ [0-9][^ ,]*, under' "$1" | awk '{ print $1, $2 }' | tr -d ,)
+    [ -n "$named" ]
+    while read -r package version; do
+        grep -qF " $package (= $version)" "$buildinfo"
+    done <<<"$named"
+    diff <(sed -E 's/^(    [a-z0-9.+-]+) [0-9][^ ,]*, under/\1 VERSION, under/' "$CRECTANGLE_NOTICES") \
+        <(sed -E 's/^(    [a-z0-9.+-]+) [0-9][^ ,]*, under/\1 VERSION, under/' "$1")
 }
 
 # Passes if every directory and program in $1 has mode 0755 and every
@@ -212,7 +235,14 @@ expect_modes() {
     for package in "${packages[@]}"; do
         echo "$package"
         [ -f "$package" ]
-        (cd "$CRECTANGLE_BUILD" && sha256sum --strict -c "$(basename "$package").sha256")
+        if [[ $package == *.deb ]]; then # in the .changes
+            sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ \([0-9a-f]\{64\}\) [0-9]* \(.*\)/\1  \2/p' \
+                "${package%.deb}.changes" >"$BATS_TEST_TMPDIR/SHA256SUMS"
+            grep -q " $(basename "$package")$" "$BATS_TEST_TMPDIR/SHA256SUMS"
+            (cd "$(dirname "$package")" && sha256sum --strict -c "$BATS_TEST_TMPDIR/SHA256SUMS")
+        else
+            (cd "$CRECTANGLE_BUILD" && sha256sum --strict -c "$(basename "$package").sha256")
+        fi
     done
 }
 
@@ -231,6 +261,7 @@ expect_modes() {
     done
 }
 
+# bats test_tags=cpack
 @test "the packages are byte for byte the same whatever the builder's umask, time zone and TMPDIR, even a missing one" {
     local package
     (umask 077 && TZ=Pacific/Kiritimati TMPDIR="$BATS_TEST_TMPDIR/missing" \
@@ -243,7 +274,7 @@ expect_modes() {
 @test "cmake --install --strip installs the same, with the modes meant whatever the umask" {
     local layout=unix
     [ "$CRECTANGLE_HOST" = windows ] && layout=windows
-    tagged deb && layout=deb
+    tagged deb && layout=debian
     (umask 077 && cmake --install "$CRECTANGLE_BUILD" --strip --prefix "$BATS_TEST_TMPDIR/prefix" >/dev/null)
     [ "$(stat -c %a "$BATS_TEST_TMPDIR/prefix")" = 755 ] # the install made it
     expect_installed "$BATS_TEST_TMPDIR/prefix" "$layout"
@@ -335,6 +366,8 @@ uninstall() {
     grep -qF '/usr/share/common-licenses/LGPL-2.1' "$root/share/doc/crectangle/copyright"
     lacks -q '@[A-Z_]*@' "$root/share/doc/crectangle/copyright"
     gzip -dc "$root/share/doc/crectangle/changelog.gz" | head -1 | grep -q "^crectangle ($version) "
+    # Its maintainer, the same in debian/control and at the changelog's entry.
+    [ "$(dpkg-deb -f "$deb" Maintainer)" = "$(dpkg-parsechangelog -l "$CRECTANGLE_SOURCE/debian/changelog" -S Maintainer)" ]
     # Debian's way of building a program: linked dynamically, PIE, with
     # read-only relocations and immediate binding (HACKING.md, "Packages",
     # says why the other lines of hardening-check cannot say yes), and
