@@ -11,6 +11,12 @@
 #   CRECTANGLE_MAP        the linker's map of the executable
 #   CRECTANGLE_NOTICES    the third-party notices of this host's executable
 #   CRECTANGLE_NM         nm for the executable's format
+# and on Linux
+#   CRECTANGLE_ARCH       the Debian architecture the program is for
+#   CRECTANGLE_PROCESSOR  its processor, as the tarball's name gives it
+#   CRECTANGLE_EMULATOR   what runs a program of that architecture here
+#                         (empty for the machine's own)
+#   CRECTANGLE_READELF, CRECTANGLE_OBJDUMP  readelf and objdump for it
 # and what helpers.bash says (CRECTANGLE, CRECTANGLE_VERSION; on Windows
 # also what runs the exe under Wine and reads its version information).
 
@@ -19,9 +25,9 @@ setup() {
     if [ "$CRECTANGLE_HOST" = windows ]; then
         packages=("$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-win32.zip")
     elif tagged deb; then
-        packages=("$CRECTANGLE_BUILD/debian/crectangle_${CRECTANGLE_VERSION}_amd64.deb")
+        packages=("$CRECTANGLE_BUILD/debian/crectangle_${CRECTANGLE_VERSION}_$CRECTANGLE_ARCH.deb")
     else
-        packages=("$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-Linux-x86_64.tar.gz")
+        packages=("$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-Linux-$CRECTANGLE_PROCESSOR.tar.gz")
     fi
 }
 
@@ -204,10 +210,10 @@ expect_modes() {
             "CRectangle-$CRECTANGLE_VERSION-win32.zip" "COMSPEC")
     elif tagged deb; then
         phrases+=("sh: 1: PAUSE: not found" "PATH" "man CRectangle" "linked dynamically"
-            "crectangle_${CRECTANGLE_VERSION}_amd64.deb" "libstdc++6" "/usr/share/common-licenses")
+            "crectangle_${CRECTANGLE_VERSION}_$CRECTANGLE_ARCH.deb" "libstdc++6" "/usr/share/common-licenses")
     else
         phrases+=("./bin/CRectangle" "sh: 1: PAUSE: not found" "PATH" "linked statically"
-            "man -l share/man/man1/CRectangle.1.gz" "CRectangle-$CRECTANGLE_VERSION-Linux-x86_64.tar.gz")
+            "man -l share/man/man1/CRectangle.1.gz" "CRectangle-$CRECTANGLE_VERSION-Linux-$CRECTANGLE_PROCESSOR.tar.gz")
     fi
     for phrase in "${phrases[@]}"; do
         grep -qF -- "$phrase" "$readme" || { echo "missing: $phrase"; return 1; }
@@ -224,7 +230,7 @@ expect_modes() {
         lacks -n -e 'sh: 1' -e 'share/' "$readme"
     elif tagged deb; then
         lacks -n -e 'Double-click' -e '\./bin/' -e 'licenses/' -e 'statically' \
-            -e 'Linux-x86_64' "$readme"
+            -e 'Linux-' "$readme"
     else
         lacks -n -e 'Double-click' -e '/usr/bin' -e '/usr/share/doc' -e 'dynamically' -e '\.deb' -e 'apt ' "$readme"
     fi
@@ -347,14 +353,20 @@ uninstall() {
 }
 
 # bats test_tags=linux,deb
-@test "the .deb puts the program in /usr/bin, with a Debian copyright, changelog and description, for amd64" {
-    local deb=${packages[0]} root version feature
+@test "the .deb puts the program in /usr/bin, with a Debian copyright, changelog and description, for its architecture" {
+    local deb=${packages[0]} root version feature status=0
     root=$(unpack "$deb")
     [ -x "$root/bin/CRectangle" ]
     version=$(dpkg-deb -f "$deb" Version)
     [ "$(dpkg-deb -f "$deb" Package)" = crectangle ]
-    [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ]
-    readelf -h "$root/bin/CRectangle" | grep -q 'Machine: *Advanced Micro Devices X86-64'
+    [ "$(dpkg-deb -f "$deb" Architecture)" = "$CRECTANGLE_ARCH" ]
+    # For the machine this build's compiler makes programs for, and runs
+    # there (under its emulator) with the libraries it was linked against.
+    diff <(readelf -h "${CRECTANGLE_MAP%.map}" | grep -E 'Class:|Machine:|Flags:') \
+        <(readelf -h "$root/bin/CRectangle" | grep -E 'Class:|Machine:|Flags:')
+    bounded ${CRECTANGLE_EMULATOR:+"$CRECTANGLE_EMULATOR"} "$root/bin/CRectangle" </dev/null \
+        >"$BATS_TEST_TMPDIR/out" 2>/dev/null || status=$?
+    expect_report "$status" "$BATS_TEST_TMPDIR/out"
     # A synopsis, then an extended description.
     [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 2 ]
     head -1 "$root/share/doc/crectangle/copyright" |
@@ -376,7 +388,13 @@ uninstall() {
     readelf -d "$root/bin/CRectangle" >"$BATS_TEST_TMPDIR/dynamic"
     grep -qF '[libstdc++.so.6]' "$BATS_TEST_TMPDIR/dynamic"
     grep -qF '[libc.so.6]' "$BATS_TEST_TMPDIR/dynamic"
-    hardening-check "$root/bin/CRectangle" >"$BATS_TEST_TMPDIR/hardening" || true
+    # hardening-check runs readelf and objdump from PATH: the ones for the
+    # program's architecture.
+    mkdir "$BATS_TEST_TMPDIR/binutils"
+    ln -s "$CRECTANGLE_READELF" "$BATS_TEST_TMPDIR/binutils/readelf"
+    ln -s "$CRECTANGLE_OBJDUMP" "$BATS_TEST_TMPDIR/binutils/objdump"
+    PATH=$BATS_TEST_TMPDIR/binutils:$PATH hardening-check "$root/bin/CRectangle" \
+        >"$BATS_TEST_TMPDIR/hardening" 2>&1 || true
     cat "$BATS_TEST_TMPDIR/hardening"
     for feature in "Position Independent Executable" "Read-only relocations" "Immediate binding"; do
         grep -qx " $feature: yes" "$BATS_TEST_TMPDIR/hardening"
@@ -391,7 +409,7 @@ uninstall() {
 # bats test_tags=linux,tarball
 @test "each tarball has an entry for its top folder, with the time and mode of its files" {
     local archive
-    for archive in "$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-Linux-x86_64.tar.gz" \
+    for archive in "$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-Linux-$CRECTANGLE_PROCESSOR.tar.gz" \
         "$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION.tar.gz"; do
         echo "$archive"
         TZ=UTC tar -tvzf "$archive" --full-time >"$BATS_TEST_TMPDIR/list"

@@ -1,0 +1,27 @@
+# Cross-builds for the Debian architecture CRECTANGLE_ARCH (arm64, armhf,
+# i386; the deb-ARCH presets set it) with Debian's cross toolchain
+# (crossbuild-essential-ARCH), as debhelper configures CMake when
+# cross-building. The tests run the programs under qemu-user, named
+# explicitly with the toolchain's own libraries (-L), so that no binfmt
+# handler of the machine is needed.
+set(CMAKE_SYSTEM_NAME Linux)
+# CMake's test projects read this file too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CRECTANGLE_ARCH)
+if(NOT CRECTANGLE_ARCH)
+  message(FATAL_ERROR "cmake/linux-cross.cmake needs CRECTANGLE_ARCH, a Debian architecture")
+endif()
+foreach(variable GNU_TYPE GNU_CPU)
+  execute_process(COMMAND dpkg-architecture -a ${CRECTANGLE_ARCH} -qDEB_HOST_${variable}
+    OUTPUT_VARIABLE ${variable} OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+set(CMAKE_SYSTEM_PROCESSOR ${GNU_CPU})
+include(${CMAKE_CURRENT_LIST_DIR}/require.cmake)
+crectangle_require_program(CMAKE_CXX_COMPILER crossbuild-essential-${CRECTANGLE_ARCH} ${GNU_TYPE}-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/${GNU_TYPE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# qemu-user names the 32-bit x86 emulator after i386, whatever the CPU.
+string(REGEX REPLACE "^i[3-6]86$" "i386" qemu_cpu ${GNU_CPU})
+crectangle_require_program(CRECTANGLE_QEMU qemu-user qemu-${qemu_cpu})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CRECTANGLE_QEMU} -L /usr/${GNU_TYPE})
