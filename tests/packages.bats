@@ -449,7 +449,9 @@ uninstall() {
         git -c safe.directory='*' -C "$CRECTANGLE_SOURCE" ls-files | LC_ALL=C sort >"$BATS_TEST_TMPDIR/files"
         time=$(git -c safe.directory='*' -C "$CRECTANGLE_SOURCE" log -1 --format=%ct)
     else
-        files_below "$CRECTANGLE_SOURCE" | grep -v '^build/' >"$BATS_TEST_TMPDIR/files"
+        # A symbolic link (LICENSES/MIT.txt) is archived as the file it names.
+        (cd "$CRECTANGLE_SOURCE" && find . ! -type d | sed 's|^\./||' | sort) | grep -v '^build/' \
+            >"$BATS_TEST_TMPDIR/files"
         time=$(cat "$CRECTANGLE_SOURCE/packaging/commit-time")
     fi
     diff "$BATS_TEST_TMPDIR/files" <(files_below "$dir")
