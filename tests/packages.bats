@@ -356,6 +356,16 @@ uninstall() {
     done
 }
 
+# bats test_tags=linux
+@test "the manual page is dated as debian/changelog's latest entry" {
+    local changelog_date page_date
+    changelog_date=$(dpkg-parsechangelog -l "$CRECTANGLE_SOURCE/debian/changelog" -S Date)
+    changelog_date=$(date -d "$(cut -d ' ' -f 2-4 <<<"$changelog_date")" +%F)
+    page_date=$(gzip -dc "$CRECTANGLE_BUILD/packaging/CRectangle.1.gz" | awk 'NR == 1 && $1 == ".TH" { print $4 }')
+    echo "changelog: $changelog_date, manual page: $page_date"
+    [ "$page_date" = "$changelog_date" ]
+}
+
 # bats test_tags=linux,deb
 @test "the .deb puts the program in /usr/bin, with a Debian copyright, changelog and description, for its architecture" {
     local deb=${packages[0]} root version feature status=0
