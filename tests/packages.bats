@@ -420,6 +420,27 @@ uninstall() {
     [ ! -e "$root/share/lintian" ]
 }
 
+# Prints each start file that text file $1 names with the licence named
+# after it, "FILE: LICENCE" a line, sorted: the notices and the Debian
+# copyright file name them in prose, each list followed by its licence.
+start_file_licences() {
+    tr -s ' \n' '  ' <"$1" |
+        grep -oE '\<[A-Za-z0-9]+\.o\>|L?GPL version [0-9.]+ or later( with the GCC Runtime Library Exception [0-9.]+)?' |
+        awk '/\.o$/ { files[++n] = $0; next }
+            { for (i = 1; i <= n; i++) print files[i] ": " $0; n = 0 }
+            END { for (i = 1; i <= n; i++) print files[i] ": no licence named" }' | LC_ALL=C sort
+}
+
+# bats test_tags=linux,deb
+@test "the .deb's copyright file names the start files of its notices, under the same licences" {
+    local doc
+    doc=$(unpack "${packages[0]}")/share/doc/crectangle
+    start_file_licences "$doc/THIRD-PARTY-NOTICES" >"$BATS_TEST_TMPDIR/notices"
+    cat "$BATS_TEST_TMPDIR/notices"
+    [ -s "$BATS_TEST_TMPDIR/notices" ]
+    expect_same "$BATS_TEST_TMPDIR/notices" <(start_file_licences "$doc/copyright")
+}
+
 # bats test_tags=linux,tarball
 @test "each tarball has an entry for its top folder, with the time and mode of its files" {
     local archive
