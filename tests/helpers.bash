@@ -7,8 +7,7 @@
 #   CRECTANGLE_WINE         set for the Windows build: the Wine that runs it
 # and for the Windows build also
 #   CRECTANGLE_OBJDUMP      its objdump
-#   CRECTANGLE_DESCRIPTION  the project's description, which the version
-#                           information holds
+#   CRECTANGLE_RC           its resource script, as configured
 
 # Wine runs without TMPDIR (tests/CMakeLists.txt says why); bats has made
 # its scratch directory by now.
@@ -138,30 +137,20 @@ stop_terminal() {
     fi
 }
 
-# What tests/pe_info.py prints for an executable with this build's version
-# information and manifest, only Windows' own DLLs and no symbols.
+# What tests/pe_info.py prints for an executable built from this build's
+# resource script (CRECTANGLE_RC) and the manifest it names: their strings,
+# execution level and systems, the project's version, only Windows' own
+# DLLs and no symbols.
 expected_pe_info() {
-    local key value
-    while IFS='|' read -r key value; do
-        echo "string 040904B0 $key: $value"
-    done <<END
-CompanyName|The CRectangle developers
-FileDescription|$CRECTANGLE_DESCRIPTION
-FileVersion|$CRECTANGLE_VERSION
-InternalName|CRectangle
-LegalCopyright|Copyright (c) 2026 The CRectangle developers
-OriginalFilename|CRectangle.exe
-ProductName|CRectangle
-ProductVersion|$CRECTANGLE_VERSION
-END
+    local block manifest
+    block=$(sed -n 's/^ *BLOCK "\([0-9A-F]\{8\}\)"$/\1/p' "$CRECTANGLE_RC")
+    sed -n "s/^ *VALUE \"\([A-Za-z]*\)\", \"\(.*\)\"$/string $block \1: \2/p" "$CRECTANGLE_RC" | LC_ALL=C sort
     echo "fixed FileVersion: $CRECTANGLE_VERSION.0"
     echo "fixed ProductVersion: $CRECTANGLE_VERSION.0"
-    echo "manifest 1"
-    echo "manifest requestedExecutionLevel: asInvoker uiAccess=false"
-    # Windows 7, 8, 8.1, and 10 and 11.
-    printf 'manifest supportedOS: {%s}\n' 35138b9a-5d96-4fbd-8e2d-a2440225f93a \
-        4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 1f676c76-80e1-4239-95bb-83d0f6d0da78 \
-        8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a
+    sed -n 's/^\([0-9]*\) 24 .*/manifest \1/p' "$CRECTANGLE_RC"
+    manifest=$(sed -n 's/^[0-9]* 24 "\(.*\)"$/\1/p' "$CRECTANGLE_RC")
+    sed -n -e 's/.*<requestedExecutionLevel level="\([^"]*\)" uiAccess="\([^"]*\)".*/manifest requestedExecutionLevel: \1 uiAccess=\2/p' \
+        -e 's/.*<supportedOS Id="\([^"]*\)".*/manifest supportedOS: \1/p' "$manifest"
     printf 'import: %s\n' KERNEL32.dll msvcrt.dll
     echo "symbols: 0"
 }

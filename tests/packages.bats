@@ -356,6 +356,16 @@ uninstall() {
     done
 }
 
+# bats test_tags=linux
+@test "the manual page is dated as debian/changelog's latest entry" {
+    local changelog_date page_date
+    changelog_date=$(dpkg-parsechangelog -l "$CRECTANGLE_SOURCE/debian/changelog" -S Date)
+    changelog_date=$(date -d "$(cut -d ' ' -f 2-4 <<<"$changelog_date")" +%F)
+    page_date=$(gzip -dc "$CRECTANGLE_BUILD/packaging/CRectangle.1.gz" | awk 'NR == 1 && $1 == ".TH" { print $4 }')
+    echo "changelog: $changelog_date, manual page: $page_date"
+    [ "$page_date" = "$changelog_date" ]
+}
+
 # bats test_tags=linux,deb
 @test "the .deb puts the program in /usr/bin, with a Debian copyright, changelog and description, for its architecture" {
     local deb=${packages[0]} root version feature status=0
@@ -408,6 +418,27 @@ uninstall() {
     grep -qE '(^|, )libstdc\+\+6 \(>= [0-9.]+\)' "$BATS_TEST_TMPDIR/depends"
     # No lintian override, so that lintian's silence is the package's.
     [ ! -e "$root/share/lintian" ]
+}
+
+# Prints each start file that text file $1 names with the licence named
+# after it, "FILE: LICENCE" a line, sorted: the notices and the Debian
+# copyright file name them in prose, each list followed by its licence.
+start_file_licences() {
+    tr -s ' \n' '  ' <"$1" |
+        grep -oE '\<[A-Za-z0-9]+\.o\>|L?GPL version [0-9.]+ or later( with the GCC Runtime Library Exception [0-9.]+)?' |
+        awk '/\.o$/ { files[++n] = $0; next }
+            { for (i = 1; i <= n; i++) print files[i] ": " $0; n = 0 }
+            END { for (i = 1; i <= n; i++) print files[i] ": no licence named" }' | LC_ALL=C sort
+}
+
+# bats test_tags=linux,deb
+@test "the .deb's copyright file names the start files of its notices, under the same licences" {
+    local doc
+    doc=$(unpack "${packages[0]}")/share/doc/crectangle
+    start_file_licences "$doc/THIRD-PARTY-NOTICES" >"$BATS_TEST_TMPDIR/notices"
+    cat "$BATS_TEST_TMPDIR/notices"
+    [ -s "$BATS_TEST_TMPDIR/notices" ]
+    expect_same "$BATS_TEST_TMPDIR/notices" <(start_file_licences "$doc/copyright")
 }
 
 # bats test_tags=linux,tarball

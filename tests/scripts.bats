@@ -91,3 +91,23 @@ fails  -x three missing
 fails  -E ( text
 END
 }
+
+@test "workflows lists CMakePresets.json's workflows in its order, those with a package step, and one's steps" {
+    mkdir -p "$BATS_TEST_TMPDIR/tree/tools"
+    cp "$BATS_TEST_DIRNAME/../tools/workflows" "$BATS_TEST_TMPDIR/tree/tools/"
+    cat >"$BATS_TEST_TMPDIR/tree/CMakePresets.json" <<'END'
+{ "workflowPresets": [
+    { "name": "lint", "steps": [{ "type": "configure", "name": "lint" }, { "type": "test", "name": "lint" }] },
+    { "name": "zip", "steps": [{ "type": "configure", "name": "zip" }, { "type": "package", "name": "zip-files" }] },
+    { "name": "check", "steps": [{ "type": "configure", "name": "check" }] } ] }
+END
+    local workflows=$BATS_TEST_TMPDIR/tree/tools/workflows
+    expect_same <(printf '%s\n' lint zip check) <("$workflows")
+    expect_same <(echo zip) <("$workflows" --packaging)
+    expect_same <(printf '%s\n' "configure zip" "package zip-files") <("$workflows" --steps zip)
+    local status=0
+    "$workflows" --steps missing >"$BATS_TEST_TMPDIR/out" 2>"$BATS_TEST_TMPDIR/err" || status=$?
+    echo "--steps missing: status $status: $(cat "$BATS_TEST_TMPDIR/err")"
+    [ "$status" -ne 0 ]
+    [ ! -s "$BATS_TEST_TMPDIR/out" ]
+}
