@@ -131,14 +131,14 @@ expect_installed() {
 # of the toolchain's packages they name: those are the versions the .deb's
 # own build root had, as its .buildinfo records them, or, for a cross
 # toolchain's packages, which the .buildinfo leaves out, as its build log
-# shows them unpacked.
+# shows them unpacked (sbuild) or installed (tools/build-deb on the machine).
 expect_deb_notices() {
     local buildinfo=${packages[0]%.deb}.buildinfo log=${packages[0]%.deb}.build named package version
     named=$(grep -oE '^    [a-z0-9.+-]+ [0-9][^ ,]*, under' "$1" | awk '{ print $1, $2 }' | tr -d ,)
     [ -n "$named" ]
     while read -r package version; do
         grep -qF " $package (= $version)" "$buildinfo" ||
-            grep -qxF "Unpacking $package ($version) ..." "$log" ||
+            grep -qxF -e "Unpacking $package ($version) ..." -e "Installed $package ($version)" "$log" ||
             { echo "not in the build root: $package $version"; return 1; }
     done <<<"$named"
     diff <(sed -E 's/^(    [a-z0-9.+-]+) [0-9][^ ,]*, under/\1 VERSION, under/' "$CRECTANGLE_NOTICES") \
