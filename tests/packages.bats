@@ -13,6 +13,7 @@
 #   CRECTANGLE_NM         nm for the executable's format
 # and on Linux
 #   CRECTANGLE_ARCH       the Debian architecture the program is for
+#   CRECTANGLE_DEB        the Debian package's build: its .deb
 #   CRECTANGLE_PROCESSOR  its processor, as the tarball's name gives it
 #   CRECTANGLE_EMULATOR   what runs a program of that architecture here
 #                         (empty for the machine's own)
@@ -25,7 +26,7 @@ setup() {
     if [ "$CRECTANGLE_HOST" = windows ]; then
         packages=("$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-win32.zip")
     elif tagged deb; then
-        packages=("$CRECTANGLE_BUILD/debian/crectangle_${CRECTANGLE_VERSION}_$CRECTANGLE_ARCH.deb")
+        packages=("$CRECTANGLE_DEB")
     else
         packages=("$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-Linux-$CRECTANGLE_PROCESSOR.tar.gz")
     fi
