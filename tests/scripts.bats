@@ -98,13 +98,17 @@ END
     cat >"$BATS_TEST_TMPDIR/tree/CMakePresets.json" <<'END'
 { "workflowPresets": [
     { "name": "lint", "steps": [{ "type": "configure", "name": "lint" }, { "type": "test", "name": "lint" }] },
+    { "name": "deb-cross", "steps": [{ "type": "configure", "name": "deb-cross" }, { "type": "package", "name": "deb-cross-source" }] },
     { "name": "zip", "steps": [{ "type": "configure", "name": "zip" }, { "type": "package", "name": "zip-files" }] },
     { "name": "check", "steps": [{ "type": "configure", "name": "check" }] } ] }
 END
+    printf '%s\n' '# a comment' s390x '' mips64el >"$BATS_TEST_TMPDIR/tree/architectures.txt"
     local workflows=$BATS_TEST_TMPDIR/tree/tools/workflows
-    expect_same <(printf '%s\n' lint zip check) <("$workflows")
-    expect_same <(echo zip) <("$workflows" --packaging)
+    expect_same <(printf '%s\n' lint deb-s390x deb-mips64el zip check) <("$workflows")
+    expect_same <(printf '%s\n' deb-s390x deb-mips64el zip) <("$workflows" --packaging)
     expect_same <(printf '%s\n' "configure zip" "package zip-files") <("$workflows" --steps zip)
+    expect_same <(printf '%s\n' "env CRECTANGLE_ARCH=mips64el" "configure deb-cross" "package deb-cross-source") \
+        <("$workflows" --steps deb-mips64el)
     local status=0
     "$workflows" --steps missing >"$BATS_TEST_TMPDIR/out" 2>"$BATS_TEST_TMPDIR/err" || status=$?
     echo "--steps missing: status $status: $(cat "$BATS_TEST_TMPDIR/err")"
