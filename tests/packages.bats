@@ -423,9 +423,11 @@ uninstall() {
 }
 
 # bats test_tags=linux,tarball
-@test "the user's plain build makes documents that say it is linked dynamically" {
+@test "the user's plain build has no tests and makes documents that say it is linked dynamically" {
     local build=$BATS_TEST_TMPDIR/plain
     cmake -S "$CRECTANGLE_SOURCE" -B "$build" -G Ninja >/dev/null
+    grep -x 'BUILD_TESTING:BOOL=OFF' "$build/CMakeCache.txt"
+    [ ! -e "$build/tests" ] && [ ! -e "$build/CTestTestfile.cmake" ]
     grep -F 'linked dynamically' "$build/packaging/README"
     grep -F 'linked dynamically' "$build/packaging/THIRD-PARTY-NOTICES"
     lacks -n -e 'statically' -e 'relink' -e '\.deb' "$build/packaging/README" \
