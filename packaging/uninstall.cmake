@@ -1,30 +1,17 @@
-# The uninstall target: cmake -D RECORD=<build>/last-install.txt -P uninstall.cmake
-# Removes what the last `cmake --install` of the build put down, as
-# install-record.cmake wrote it: the files, then the directories it made
-# where they are empty; says what it removed and kept, and drops the record.
-cmake_minimum_required(VERSION 3.25)
-if(NOT EXISTS "${RECORD}")
-  message(STATUS "Nothing to uninstall: no install of this build is recorded (${RECORD})")
-  return()
+# The uninstall target: cmake -D MANIFEST=<build>/install_manifest.txt -P uninstall.cmake
+# Removes the files that the build's last install put down, as CMake
+# listed them in install_manifest.txt, and says so; directories stay.
+# CPack's staging writes that list too.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} not found, so this build was not installed")
 endif()
-file(STRINGS "${RECORD}" paths ENCODING UTF-8)
-foreach(path IN LISTS paths)
-  if(path MATCHES "^(.+)/$")
-    set(dir "${CMAKE_MATCH_1}")
-    if(IS_DIRECTORY "${dir}" AND NOT IS_SYMLINK "${dir}")
-      file(GLOB left LIST_DIRECTORIES true "${dir}/*")
-      if(left)
-        message(STATUS "Kept, not empty: ${dir}")
-      else()
-        file(REMOVE_RECURSE "${dir}")
-        message(STATUS "Removed: ${path}")
-      endif()
-    endif()
-  elseif(IS_SYMLINK "${path}" OR (EXISTS "${path}" AND NOT IS_DIRECTORY "${path}"))
-    file(REMOVE "${path}")
-    message(STATUS "Removed: ${path}")
+file(STRINGS "${MANIFEST}" files ENCODING UTF-8)
+foreach(file IN LISTS files)
+  cmake_path(SET file NORMALIZE "$ENV{DESTDIR}${file}")
+  if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+    message(STATUS "Removing: ${file}")
+    file(REMOVE "${file}")
   else()
-    message(STATUS "Already gone: ${path}")
+    message(STATUS "Already gone: ${file}")
   endif()
 endforeach()
-file(REMOVE "${RECORD}")

@@ -282,20 +282,24 @@ expect_modes() {
     done
 }
 
-@test "cmake --install --strip installs the same, with the modes meant whatever the umask" {
-    local layout=unix
+@test "cmake --install --strip installs the same, with the modes meant whatever the umask, where it made the directories" {
+    local layout=unix mine=$BATS_TEST_TMPDIR/mine
     [ "$CRECTANGLE_HOST" = windows ] && layout=windows
     tagged deb && layout=debian
-    (umask 077 && cmake --install "$CRECTANGLE_BUILD" --strip --prefix "$BATS_TEST_TMPDIR/prefix" >/dev/null)
-    [ "$(stat -c %a "$BATS_TEST_TMPDIR/prefix")" = 755 ] # the install made it
-    expect_installed "$BATS_TEST_TMPDIR/prefix" "$layout"
-    expect_modes "$BATS_TEST_TMPDIR/prefix"
+    # The prefix and its parent are made by the install; the user's
+    # directory above them keeps its mode.
+    mkdir -m 700 "$mine"
+    (umask 077 && cmake --install "$CRECTANGLE_BUILD" --strip --prefix "$mine/made/prefix" >/dev/null)
+    [ "$(stat -c %a "$mine" "$mine/made")" = $'700\n755' ]
+    expect_installed "$mine/made/prefix" "$layout"
+    expect_modes "$mine/made/prefix"
 }
 
-# Installs the build into prefix $1 and prints the files it put down.
+# Installs the build into prefix $1, below $DESTDIR where that is set, and
+# prints the files it put down.
 install_into() {
     cmake --install "$CRECTANGLE_BUILD" --prefix "$1" >/dev/null
-    tr '\n' '\0' <"$CRECTANGLE_BUILD/install_manifest.txt" | xargs -0 realpath -e -s
+    tr '\n' '\0' <"$CRECTANGLE_BUILD/install_manifest.txt" | xargs -0 -I{} realpath -e -s "${DESTDIR-}{}"
 }
 
 uninstall() {
@@ -303,41 +307,39 @@ uninstall() {
     cat "$BATS_TEST_TMPDIR/said"
 }
 
-@test "the uninstall target removes what the last install put down and the directories it made, and says so" {
-    local root=$BATS_TEST_TMPDIR/root file
-    mkdir "$root"
-
-    # Into a prefix that does not exist yet, with a space and letters
-    # beyond ASCII in its path, twice: nothing is left.
-    install_into "$root/a/préfix ü" >/dev/null
-    install_into "$root/a/préfix ü" >"$BATS_TEST_TMPDIR/installed"
-    [ -s "$BATS_TEST_TMPDIR/installed" ]
-    uninstall
-    while read -r file; do
-        grep -qxF -- "-- Removed: $file" "$BATS_TEST_TMPDIR/said"
-    done <"$BATS_TEST_TMPDIR/installed"
-    grep -qxF -- "-- Removed: $root/a/préfix ü/" "$BATS_TEST_TMPDIR/said"
-    grep -qxF -- "-- Removed: $root/a/" "$BATS_TEST_TMPDIR/said"
-    [ -z "$(ls -A "$root")" ]
-
-    # Into a prefix that exists, with the user's file beside the README
-    # afterwards: the prefix stays, and the file, and the directories that
-    # hold it; no other directory is left.
-    mkdir "$root/prefix"
-    install_into "$root/prefix" >"$BATS_TEST_TMPDIR/installed"
-    file=$(grep -E '/README(\.txt)?$' "$BATS_TEST_TMPDIR/installed")
-    echo mine >"$(dirname "$file")/notes"
-    uninstall
-    diff <(echo "$(dirname "$file")/notes") <(find "$root/prefix" -type f)
-    [ -z "$(find "$root/prefix" -type d -empty)" ]
-    if [ "$(dirname "$file")" != "$root/prefix" ]; then
-        grep -qxF -- "-- Kept, not empty: $(dirname "$file")" "$BATS_TEST_TMPDIR/said"
-    fi
-    lacks -xF -- "-- Removed: $root/prefix/" "$BATS_TEST_TMPDIR/said"
-
-    # Nothing recorded any more.
-    uninstall
-    grep -q '^-- Nothing to uninstall' "$BATS_TEST_TMPDIR/said"
+@test "the uninstall target removes the files the last install put down, and says so; the user's files stay" {
+    local root=$BATS_TEST_TMPDIR/root destdir prefix installs file readme
+    # DESTDIR, the prefix, and how often it is installed: a new prefix with
+    # a space and letters beyond ASCII in its path, twice (the second finds
+    # every file up to date); one that exists; one below DESTDIR.
+    while IFS='|' read -r -u 3 destdir prefix installs; do
+        echo "case: DESTDIR=$destdir, prefix $prefix, $installs install(s)"
+        mkdir "$root"
+        export DESTDIR=$destdir
+        for _ in $(seq "$installs"); do
+            install_into "$prefix" >"$BATS_TEST_TMPDIR/installed"
+        done
+        [ -s "$BATS_TEST_TMPDIR/installed" ]
+        # The user's own file beside the README.
+        readme=$(grep -E '/README(\.txt)?$' "$BATS_TEST_TMPDIR/installed")
+        echo mine >"$(dirname "$readme")/notes"
+        uninstall
+        while read -r file; do
+            grep -qxF -- "-- Removing: $file" "$BATS_TEST_TMPDIR/said"
+        done <"$BATS_TEST_TMPDIR/installed"
+        diff <(echo "$(dirname "$readme")/notes") <(find "$root" ! -type d)
+        rm -r "$root"
+    done 3<<EOF
+|$root/a/préfix ü|2
+|$root|1
+$root/stage|/usr/local|1
+EOF
+    # A build never installed has nothing to take back.
+    local status=0
+    cmake -D MANIFEST="$BATS_TEST_TMPDIR/none" -P "$CRECTANGLE_SOURCE/packaging/uninstall.cmake" \
+        2>"$BATS_TEST_TMPDIR/said" || status=$?
+    cat "$BATS_TEST_TMPDIR/said"
+    [ "$status" -ne 0 ] && grep -qF 'Nothing to uninstall' "$BATS_TEST_TMPDIR/said"
 }
 
 # bats test_tags=linux
@@ -455,9 +457,11 @@ start_file_licences() {
 }
 
 # bats test_tags=linux,tarball
-@test "the user's plain build makes documents that say it is linked dynamically" {
+@test "the user's plain build has no tests and makes documents that say it is linked dynamically" {
     local build=$BATS_TEST_TMPDIR/plain
     cmake -S "$CRECTANGLE_SOURCE" -B "$build" -G Ninja >/dev/null
+    grep -x 'BUILD_TESTING:BOOL=OFF' "$build/CMakeCache.txt"
+    [ ! -e "$build/tests" ] && [ ! -e "$build/CTestTestfile.cmake" ]
     grep -F 'linked dynamically' "$build/packaging/README"
     grep -F 'linked dynamically' "$build/packaging/THIRD-PARTY-NOTICES"
     lacks -n -e 'statically' -e 'relink' -e '\.deb' "$build/packaging/README" \
