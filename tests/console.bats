@@ -22,9 +22,10 @@ teardown() {
         # .ci/check-interrupts holds the test here, with its X server,
         # wineserver and window up, for a CTest timeout to end it
         # (TIMEOUT_AFTER_MATCH in tests/CMakeLists.txt).
+        local hold=300
         echo "# holding the window open" >&3
-        sleep 300
-        echo "not ended by a timeout 300 s into the hold"
+        sleep "$hold"
+        echo "not ended by a timeout $hold s into the hold"
         return 1
     fi
 
