@@ -34,8 +34,8 @@ teardown() {
     kill -0 "$console_pid" # still waiting, its window open
 
     xdotool key x
-    wait_until 120 console_ended || {
-        echo "still open 120 s after the key"
+    wait_for console_ended || {
+        echo "still open after the key"
         return 1
     }
     wait "$console_pid" || status=$?

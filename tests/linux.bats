@@ -67,7 +67,7 @@ program_with_size_limit() {
     # the terminal's shell runs.
     ln -s "$(command -v sleep)" "$BATS_TEST_TMPDIR/bin/"
     run_in_terminal -e PATH="$BATS_TEST_TMPDIR/bin"
-    expect_screen "$BATS_TEST_TMPDIR/ended" 120
+    expect_screen "$BATS_TEST_TMPDIR/ended"
 }
 
 @test "a write past the file-size limit ends neither the run nor the pause" {

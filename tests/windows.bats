@@ -27,7 +27,8 @@ teardown() {
     exec 7>"$BATS_TEST_TMPDIR/keys"
 
     { report; host_pause; } >"$BATS_TEST_TMPDIR/waiting"
-    wait_until 120 cmp -s "$BATS_TEST_TMPDIR/waiting" "$out" || echo "the output after 120 s:"
+    wait_for while_running "$pid" "the program" \
+        output_is "$BATS_TEST_TMPDIR/waiting" "$out" || echo "the output:"
     expect_same "$BATS_TEST_TMPDIR/waiting" "$out"
     sleep 1
     kill -0 "$pid" # still waiting, with stdin open but silent
@@ -44,14 +45,14 @@ teardown() {
     { report; host_pause; echo; } | tr -d '\r' | sed 's/ *$//' >"$BATS_TEST_TMPDIR/waiting"
     [ -n "$(tail -n 1 "$BATS_TEST_TMPDIR/waiting")" ] # Wine's PAUSE wrote one
     run_in_terminal
-    expect_screen "$BATS_TEST_TMPDIR/waiting" 120
+    expect_screen "$BATS_TEST_TMPDIR/waiting"
     sleep 2
     expect_screen "$BATS_TEST_TMPDIR/waiting" 0 # still waiting
 
     terminal send-keys x
     # Wine's PAUSE starts no new line after the key.
     { cat "$BATS_TEST_TMPDIR/waiting"; echo 'status: 0'; } >"$BATS_TEST_TMPDIR/ended"
-    expect_screen "$BATS_TEST_TMPDIR/ended" 120
+    expect_screen "$BATS_TEST_TMPDIR/ended"
 }
 
 @test "with stdin at end of file PAUSE returns without a key and the status is 0" {
