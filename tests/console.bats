@@ -40,6 +40,6 @@ teardown() {
     }
     wait "$console_pid" || status=$?
     console_pid=''
-    echo "status $status after ${SECONDS}s"
-    [ "$status" -eq 0 ]
+    echo "ended after ${SECONDS}s"
+    expect_status 0 "$status"
 }

@@ -121,11 +121,27 @@ host_pause() {
     fi </dev/null || true
 }
 
+# Passes if status $2 is $1; else says what $2 means, as the shell reports
+# a command's end, for the run named $3 if given, and fails.
+expect_status() {
+    (($2 == $1)) && return
+    local meaning signal
+    case $2 in
+    124) meaning="timeout ended a run still going after $wait_bound s" ;;
+    126) meaning="the shell could not execute the command" ;;
+    127) meaning="the shell found no such command" ;;
+    *) if (($2 > 128)) && signal=$(kill -l $(($2 - 128)) 2>/dev/null); then
+        meaning="128 + $(($2 - 128)), as the shell reports a process ended by SIG$signal"
+    fi ;;
+    esac
+    echo "${3:+$3: }status $2, not $1${meaning:+: $meaning}"
+    return 1
+}
+
 # Passes if status $1 is 0 and file $2 holds the report followed by exactly
 # what the host's PAUSE writes.
 expect_report() {
-    echo "status: $1"
-    [ "$1" -eq 0 ]
+    expect_status 0 "$1"
     { report; host_pause; } >"$BATS_TEST_TMPDIR/expected"
     expect_same "$BATS_TEST_TMPDIR/expected" "$2"
 }

@@ -43,8 +43,8 @@ program_with_size_limit() {
         rm -f "$BATS_TEST_TMPDIR/returned"
         status=0
         program </dev/null >"$out" || status=$?
-        echo "PAUSE exit $code, status $status"
-        [ "$status" -eq 0 ]
+        echo "PAUSE exit $code"
+        expect_status 0 "$status"
         [ -e "$BATS_TEST_TMPDIR/returned" ]
         expect_same <(report) "$BATS_TEST_TMPDIR/seen"
         expect_same <(report; echo "pause ran") "$out"
@@ -56,7 +56,7 @@ program_with_size_limit() {
     mkdir "$BATS_TEST_TMPDIR/empty"
     bounded env PATH="$BATS_TEST_TMPDIR/empty" "$CRECTANGLE" </dev/null >"$out" \
         2>"$BATS_TEST_TMPDIR/err" || status=$?
-    [ "$status" -eq 0 ]
+    expect_status 0 "$status"
     expect_same <(report) "$out"
     grep PAUSE "$BATS_TEST_TMPDIR/err"
 }
@@ -79,8 +79,8 @@ program_with_size_limit() {
         rm -f "$BATS_TEST_TMPDIR/returned"
         status=0
         program_with_size_limit "$limit" || status=$?
-        echo "limit $limit bytes, status $status"
-        [ "$status" -eq 0 ]
+        echo "limit $limit bytes"
+        expect_status 0 "$status"
         [ -e "$BATS_TEST_TMPDIR/returned" ]
         expect_same <(report | head -c "$limit"; echo "pause ran") "$out"
     done
@@ -91,7 +91,7 @@ program_with_size_limit() {
     stand_in_pause 0
     open_pipe_without_reader
     program </dev/null >&6 || status=$?
-    [ "$status" -eq 0 ]
+    expect_status 0 "$status"
     [ -e "$BATS_TEST_TMPDIR/returned" ]
 }
 

@@ -66,8 +66,8 @@ END
     # With a prefix (one that was never made), it stops that prefix's server.
     run env WINEPREFIX="$BATS_TEST_TMPDIR/prefix" PATH="$BATS_TEST_TMPDIR/bin:$PATH" \
         "$BATS_TEST_DIRNAME/stop-wineserver"
-    echo "with a prefix: status $status: $output"
-    [ "$status" -eq 0 ]
+    echo "with a prefix: $output"
+    expect_status 0 "$status"
     expect_same <(printf 'wineserver %s\n' -k -w) "$BATS_TEST_TMPDIR/calls"
 }
 

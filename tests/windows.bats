@@ -36,8 +36,7 @@ teardown() {
     printf x >&7
     wait "$pid" || status=$? # timeout ends it with 124 unless the key did
     exec 7>&-
-    echo "status: $status"
-    [ "$status" -eq 0 ]
+    expect_status 0 "$status"
 }
 
 @test "in a terminal it shows the report and the prompt, and one key without Enter ends it with status 0" {
