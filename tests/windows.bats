@@ -62,6 +62,16 @@ teardown() {
     expect_report "$status" "$out"
 }
 
+# Wine takes COMSPEC from the prefix's registry, whatever the environment
+# says: the interpreter is kept from starting by disabling Wine's own
+# cmd.exe, and system() then returns -1, whose low byte is 255.
+@test "with no interpreter that starts the report and status 0 remain" {
+    local status=0
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;cmd.exe=" program </dev/null >"$out" || status=$?
+    expect_status 0 "$status"
+    expect_same <(report) "$out"
+}
+
 @test "version information and manifest read back from the executable, which has no symbols" {
     expect_pe_info "$CRECTANGLE"
 }
