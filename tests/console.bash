@@ -66,9 +66,22 @@ console_window_up() {
     [ -n "$console_window" ]
 }
 
-# Saves the console window as PNG $1.
+# Saves the console window as PNG $1; fails if wine start ends first. Of a
+# window that has gone, import would wait for a click on another: it is
+# ended then.
 screenshot() {
-    import -window "$console_window" "$1"
+    local import_pid
+    # shellcheck disable=SC2154 # helpers.bash, sourced above, sets it
+    timeout "$wait_bound" import -window "$console_window" "$1" &
+    import_pid=$!
+    while kill -0 "$import_pid" 2>/dev/null; do
+        if console_ended; then
+            kill "$import_pid" 2>/dev/null || true
+            return 1
+        fi
+        sleep 0.1
+    done
+    wait "$import_pid"
 }
 
 # Prints the text of screenshot $1: OCR of the window without its scroll
