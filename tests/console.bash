@@ -96,7 +96,7 @@ read_screenshot() {
 # screenshots. OCR may read an empty line between two lines: empty lines
 # are left out. Fails at once when the window cannot change: wine start has
 # ended, or the text read ends with the prompt (the program waits for a key)
-# and is the same twice, the window drawn.
+# and reads the same twice (the window is drawn).
 wait_for_report() {
     # Wine's PAUSE prompt; Windows' cmd.exe writes "continue . . ."
     { cat "$CRECTANGLE_REPORT"; echo 'Press any key to continue...'; } >"$1.expected"

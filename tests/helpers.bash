@@ -31,8 +31,8 @@ bounded() {
 # Runs command $2... until it passes, for at most $1 seconds by the clock;
 # fails if it never did, and says when it gave up. A command that sees
 # that what it waits for can no longer come (the process it comes from has
-# ended, or the output is final but other) sets `final` to what it saw, and
-# the wait fails at once.
+# ended, or the output is final and not the one awaited) sets `final` to
+# what it saw, and the wait fails at once.
 wait_until() {
     local start=$SECONDS end=$((SECONDS + $1))
     shift
