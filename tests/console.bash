@@ -17,6 +17,9 @@ console_dir=$(dirname "${BASH_SOURCE[0]}")
 # on a loaded machine one OCR took over 100 s instead of half a second.
 unset TMPDIR
 export OMP_THREAD_LIMIT=1
+# The bound of the wait for the window's text, above wait_bound: each look
+# takes a screenshot and an OCR, which a loaded machine slows.
+window_bound=180
 
 # Starts Xvfb on a free display and points DISPLAY at it; $1 is a directory
 # for its files.
@@ -25,8 +28,8 @@ start_display() {
     Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$1/display" \
         </dev/null >"$1/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    wait_until 120 grep -q '^[0-9]' "$1/display" || {
-        echo "Xvfb named no display within 120 s; its log:"
+    wait_for while_running "$xvfb_pid" Xvfb grep -q '^[0-9]' "$1/display" || {
+        echo "Xvfb named no display; its log:"
         cat "$1/xvfb.log"
         return 1
     }
@@ -50,27 +53,35 @@ open_console() {
     ln -sfn "$(dirname "$CRECTANGLE")" "$WINEPREFIX/dosdevices/p:"
     "$CRECTANGLE_WINE" start /wait "p:\\$(basename "$CRECTANGLE")" </dev/null >/dev/null 2>&1 &
     console_pid=$!
-    wait_until 120 console_window_up
-    [ -z "$console_window" ] || return 0
-    if kill -0 "$console_pid" 2>/dev/null; then
-        echo "no console window within 120 s"
-    else
-        echo "wine start ended without a console window"
-    fi
-    return 1
+    wait_for while_running "$console_pid" "wine start" console_window_up || {
+        echo "no console window"
+        return 1
+    }
 }
 
-# Sets console_window to the console window, if it is up; passes if it is,
-# or if wine start has ended.
+# Sets console_window to the console window, and passes, if it is up.
 console_window_up() {
     console_window=$(xdotool search --onlyvisible --classname '^conhost\.exe$' 2>/dev/null |
         head -n 1 || true)
-    [ -n "$console_window" ] || ! kill -0 "$console_pid" 2>/dev/null
+    [ -n "$console_window" ]
 }
 
-# Saves the console window as PNG $1.
+# Saves the console window as PNG $1; fails if wine start ends first. Of a
+# window that has gone, import would wait for a click on another: it is
+# ended then.
 screenshot() {
-    import -window "$console_window" "$1"
+    local import_pid
+    # shellcheck disable=SC2154 # helpers.bash, sourced above, sets it
+    timeout "$wait_bound" import -window "$console_window" "$1" &
+    import_pid=$!
+    while kill -0 "$import_pid" 2>/dev/null; do
+        if console_ended; then
+            kill "$import_pid" 2>/dev/null || true
+            return 1
+        fi
+        sleep 0.1
+    done
+    wait "$import_pid"
 }
 
 # Prints the text of screenshot $1: OCR of the window without its scroll
@@ -81,21 +92,32 @@ read_screenshot() {
 }
 
 # Passes once the window's text, read back by OCR, is the report and the
-# PAUSE prompt, within 180 seconds; $1 is the file for the screenshots. OCR
-# may read an empty line between two lines: empty lines are left out.
+# PAUSE prompt, within window_bound seconds; $1 is the file for the
+# screenshots. OCR may read an empty line between two lines: empty lines
+# are left out. Fails at once when the window cannot change: wine start has
+# ended, or the text read ends with the prompt (the program waits for a key)
+# and reads the same twice (the window is drawn).
 wait_for_report() {
     # Wine's PAUSE prompt; Windows' cmd.exe writes "continue . . ."
     { cat "$CRECTANGLE_REPORT"; echo 'Press any key to continue...'; } >"$1.expected"
-    wait_until 180 window_shows "$1" && return
-    echo "the window's text after 180 s:"
+    rm -f "$1.txt" "$1.before.txt"
+    wait_until "$window_bound" while_running "$console_pid" "wine start" window_shows "$1" && return
+    echo "the window's text:"
     diff -u --label expected --label 'read back' "$1.expected" "$1.txt"
 }
 
 window_shows() {
+    [ ! -e "$1.txt" ] || mv "$1.txt" "$1.before.txt"
     screenshot "$1"
     read_screenshot "$1" | grep -v '^[[:space:]]*$' | head -n "$(wc -l <"$1.expected")" |
         sed 's/\.\.\. .*/.../' >"$1.txt"
-    cmp -s "$1.expected" "$1.txt"
+    # A window still being drawn may read otherwise: final only once read
+    # the same twice.
+    if cmp -s "$1.before.txt" "$1.txt"; then
+        output_is "$1.expected" "$1.txt"
+    else
+        cmp -s "$1.expected" "$1.txt"
+    fi
 }
 
 # Passes if the program has ended.

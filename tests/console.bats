@@ -22,9 +22,10 @@ teardown() {
         # .ci/check-interrupts holds the test here, with its X server,
         # wineserver and window up, for a CTest timeout to end it
         # (TIMEOUT_AFTER_MATCH in tests/CMakeLists.txt).
+        local hold=300
         echo "# holding the window open" >&3
-        sleep 300
-        echo "not ended by a timeout 300 s into the hold"
+        sleep "$hold"
+        echo "not ended by a timeout $hold s into the hold"
         return 1
     fi
 
@@ -33,12 +34,12 @@ teardown() {
     kill -0 "$console_pid" # still waiting, its window open
 
     xdotool key x
-    wait_until 120 console_ended || {
-        echo "still open 120 s after the key"
+    wait_for console_ended || {
+        echo "still open after the key"
         return 1
     }
     wait "$console_pid" || status=$?
     console_pid=''
-    echo "status $status after ${SECONDS}s"
-    [ "$status" -eq 0 ]
+    echo "ended after ${SECONDS}s"
+    expect_status 0 "$status"
 }

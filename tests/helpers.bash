@@ -13,25 +13,65 @@
 # its scratch directory by now.
 unset TMPDIR
 
-# Runs a command, ended if it still runs after 120 seconds: a bound for a
-# hang, far above what one run takes on a loaded machine; says so if it
-# fires.
+# How long a test waits for a state it needs (a program run to end, output,
+# a screen or a window to show): a bound for a hang, far above what it takes
+# on a loaded machine. Each CTest TIMEOUT lies well above it.
+wait_bound=120
+
+# Runs a command, ended if it still runs after wait_bound seconds; says so
+# if that fires.
 bounded() {
     local status=0
-    timeout 120 "$@" || status=$?
-    ((status != 124)) || echo "ended after 120 s: $*" >&2
+    timeout "$wait_bound" "$@" || status=$?
+    ((status != 124)) || echo "ended after $wait_bound s: $*" >&2
     return "$status"
 }
 
 # Runs command $2... until it passes, for at most $1 seconds by the clock;
-# fails if it never did.
+# fails if it never did, and says when it gave up. A command that sees
+# that what it waits for can no longer come (the process it comes from has
+# ended, or the output is final and not the one awaited) sets `final` to
+# what it saw, and the wait fails at once.
 wait_until() {
-    local end=$((SECONDS + $1))
+    local start=$SECONDS end=$((SECONDS + $1))
     shift
+    final=''
     until "$@"; do
-        ((SECONDS < end)) || return 1
+        if [ -n "$final" ]; then
+            echo "gave up waiting after $((SECONDS - start)) s: $final"
+            return 1
+        fi
+        if ((SECONDS >= end)); then
+            echo "gave up waiting after $((SECONDS - start)) s (the bound)"
+            return 1
+        fi
         sleep 0.1
     done
+}
+
+# wait_until with the bound of a wait.
+wait_for() {
+    wait_until "$wait_bound" "$@"
+}
+
+# Runs command $3... for wait_until, first setting `final` if process $1
+# (named $2), which the state comes from, has ended: after this last look
+# nothing will change.
+while_running() {
+    kill -0 "$1" 2>/dev/null || final="$2 has ended"
+    "${@:3}"
+}
+
+# Passes if file $2 holds what file $1 does; else sets `final` (wait_until)
+# once $2 ends with $1's last line: output comes in order, and what a test
+# waits for ends with what comes last before a wait (PAUSE's prompt) or the
+# end (the terminal's status line), so nothing more comes.
+output_is() {
+    cmp -s "$1" "$2" && return
+    if cmp -s <(tail -n 1 "$1") <(tail -n 1 "$2"); then
+        final="its last line is the expected last one ($(tail -n 1 "$2")), after which nothing comes"
+    fi
+    return 1
 }
 
 # Runs the program, natively or under Wine (bounded).
@@ -80,11 +120,27 @@ host_pause() {
     fi </dev/null || true
 }
 
+# Passes if status $2 is $1; else says what $2 means, as the shell reports
+# a command's end, for the run named $3 if given, and fails.
+expect_status() {
+    (($2 == $1)) && return
+    local meaning signal
+    case $2 in
+    124) meaning="timeout ended a run still going after $wait_bound s" ;;
+    126) meaning="the shell could not execute the command" ;;
+    127) meaning="the shell found no such command" ;;
+    *) if (($2 > 128)) && signal=$(kill -l $(($2 - 128)) 2>/dev/null); then
+        meaning="128 + $(($2 - 128)), as the shell reports a process ended by SIG$signal"
+    fi ;;
+    esac
+    echo "${3:+$3: }status $2, not $1${meaning:+: $meaning}"
+    return 1
+}
+
 # Passes if status $1 is 0 and file $2 holds the report followed by exactly
 # what the host's PAUSE writes.
 expect_report() {
-    echo "status: $1"
-    [ "$1" -eq 0 ]
+    expect_status 0 "$1"
     { report; host_pause; } >"$BATS_TEST_TMPDIR/expected"
     expect_same "$BATS_TEST_TMPDIR/expected" "$2"
 }
@@ -116,10 +172,12 @@ run_in_terminal() {
 }
 
 # Passes once the terminal shows exactly the lines of file $1 (trailing
-# blanks and empty lines aside), within $2 seconds (0: at the first look).
+# blanks and empty lines aside), within $2 seconds (0: at the first look;
+# none given: wait_bound); fails at once when the screen is final: it ends
+# as $1 does (output_is), or with the shell's status line.
 expect_screen() {
-    wait_until "$2" screen_is "$1" && return
-    echo "the screen after $2 s:"
+    wait_until "${2:-$wait_bound}" screen_is "$1" && return
+    echo "the screen:"
     expect_same "$1" "$BATS_TEST_TMPDIR/screen"
 }
 
@@ -127,7 +185,11 @@ screen_is() {
     terminal capture-pane -p | awk '{ sub(/ +$/, ""); line[NR] = $0 }
         $0 != "" { last = NR } END { for (i = 1; i <= last; i++) print line[i] }' \
         >"$BATS_TEST_TMPDIR/screen"
-    cmp -s "$1" "$BATS_TEST_TMPDIR/screen"
+    output_is "$1" "$BATS_TEST_TMPDIR/screen" && return
+    if [ -z "$final" ] && tail -n 1 "$BATS_TEST_TMPDIR/screen" | grep -qx 'status: [0-9]*'; then
+        final="the program has ended, and the shell wrote its status"
+    fi
+    return 1
 }
 
 stop_terminal() {

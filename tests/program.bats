@@ -38,15 +38,12 @@ setup() {
     # report would then overwrite for each process started after it (tmux's
     # event loop aborts on that clock). So this run has no preload.
     LD_PRELOAD='' program </dev/null >&- || status=$?
-    echo "closed: $status"
-    [ "$status" -eq 0 ]
+    expect_status 0 "$status" "stdout closed"
 
     program </dev/null >/dev/full || status=$?
-    echo "full: $status"
-    [ "$status" -eq 0 ]
+    expect_status 0 "$status" "stdout full"
 
     open_pipe_without_reader
     program </dev/null >&6 || status=$?
-    echo "no reader: $status"
-    [ "$status" -eq 0 ]
+    expect_status 0 "$status" "stdout read by no one"
 }

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -31,6 +32,12 @@ struct AreaCase {
     int height;
     int area;
 };
+
+// How GoogleTest shows a case (GetParam() in a failure), not as its bytes.
+// cppcheck-suppress unusedFunction ; GoogleTest finds it by the case's type
+void PrintTo(const AreaCase &given, std::ostream *out) {
+    *out << given.width << " by " << given.height << ", area " << given.area;
+}
 
 class Area : public testing::TestWithParam<AreaCase> {};
 

@@ -66,8 +66,8 @@ END
     # With a prefix (one that was never made), it stops that prefix's server.
     run env WINEPREFIX="$BATS_TEST_TMPDIR/prefix" PATH="$BATS_TEST_TMPDIR/bin:$PATH" \
         "$BATS_TEST_DIRNAME/stop-wineserver"
-    echo "with a prefix: status $status: $output"
-    [ "$status" -eq 0 ]
+    echo "with a prefix: $output"
+    expect_status 0 "$status"
     expect_same <(printf 'wineserver %s\n' -k -w) "$BATS_TEST_TMPDIR/calls"
 }
 
@@ -114,4 +114,69 @@ END
     echo "--steps missing: status $status: $(cat "$BATS_TEST_TMPDIR/err")"
     [ "$status" -ne 0 ]
     [ ! -s "$BATS_TEST_TMPDIR/out" ]
+}
+
+@test "expect_status passes only on the status expected, and says what another means" {
+    local expected actual message out
+    # shellcheck disable=SC2154 # wait_bound: helpers.bash, loaded by setup
+    while IFS='|' read -r expected actual message; do
+        if out=$(expect_status "$expected" "$actual" "the run"); then
+            echo "$expected, $actual: passed"
+            [ -z "$message" ]
+        else
+            echo "$expected, $actual: $out"
+            [ "$out" = "$message" ]
+        fi
+    done <<END
+0|0|
+3|3|
+0|3|the run: status 3, not 0
+3|0|the run: status 0, not 3
+0|141|the run: status 141, not 0: 128 + 13, as the shell reports a process ended by SIGPIPE
+0|124|the run: status 124, not 0: timeout ended a run still going after $wait_bound s
+0|255|the run: status 255, not 0
+END
+}
+
+# What a wait repeats: a look that finds the state can no longer come, and
+# one that never finds it.
+cannot_come() {
+    final="it cannot come"
+    return 1
+}
+
+@test "wait_until gives up as soon as its state can no longer come, else at its bound, saying which" {
+    SECONDS=0
+    run wait_until 60 cannot_come
+    echo "status $status: $output"
+    [ "$status" -eq 1 ]
+    [[ "$output" == "gave up waiting after "[01]" s: it cannot come" ]]
+    run wait_until 1 false
+    echo "status $status: $output"
+    [ "$status" -eq 1 ]
+    [[ "$output" == "gave up waiting after "[12]" s (the bound)" ]]
+    ((SECONDS < 10))
+}
+
+@test "output_is calls output final once it ends with the expected last line, not before" {
+    local actual outcome
+    cd "$BATS_TEST_TMPDIR"
+    printf '%s\n' one two prompt >expected
+    while read -r actual outcome; do
+        tr , '\n' <<<"$actual" >actual
+        final=''
+        if output_is expected actual; then
+            echo "$actual: passed"
+            [ "$outcome" = passes ]
+        else
+            echo "$actual: failed, final: $final"
+            [ "$outcome" = "$([ -n "$final" ] && echo final || echo waits)" ]
+        fi
+    done <<'END'
+one,two,prompt passes
+one waits
+one,two waits
+one,too,prompt final
+one,two,prompt,prompt final
+END
 }

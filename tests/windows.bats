@@ -27,7 +27,8 @@ teardown() {
     exec 7>"$BATS_TEST_TMPDIR/keys"
 
     { report; host_pause; } >"$BATS_TEST_TMPDIR/waiting"
-    wait_until 120 cmp -s "$BATS_TEST_TMPDIR/waiting" "$out" || echo "the output after 120 s:"
+    wait_for while_running "$pid" "the program" \
+        output_is "$BATS_TEST_TMPDIR/waiting" "$out" || echo "the output:"
     expect_same "$BATS_TEST_TMPDIR/waiting" "$out"
     sleep 1
     kill -0 "$pid" # still waiting, with stdin open but silent
@@ -35,8 +36,7 @@ teardown() {
     printf x >&7
     wait "$pid" || status=$? # timeout ends it with 124 unless the key did
     exec 7>&-
-    echo "status: $status"
-    [ "$status" -eq 0 ]
+    expect_status 0 "$status"
 }
 
 @test "in a terminal it shows the report and the prompt, and one key without Enter ends it with status 0" {
@@ -44,14 +44,14 @@ teardown() {
     { report; host_pause; echo; } | tr -d '\r' | sed 's/ *$//' >"$BATS_TEST_TMPDIR/waiting"
     [ -n "$(tail -n 1 "$BATS_TEST_TMPDIR/waiting")" ] # Wine's PAUSE wrote one
     run_in_terminal
-    expect_screen "$BATS_TEST_TMPDIR/waiting" 120
+    expect_screen "$BATS_TEST_TMPDIR/waiting"
     sleep 2
     expect_screen "$BATS_TEST_TMPDIR/waiting" 0 # still waiting
 
     terminal send-keys x
     # Wine's PAUSE starts no new line after the key.
     { cat "$BATS_TEST_TMPDIR/waiting"; echo 'status: 0'; } >"$BATS_TEST_TMPDIR/ended"
-    expect_screen "$BATS_TEST_TMPDIR/ended" 120
+    expect_screen "$BATS_TEST_TMPDIR/ended"
 }
 
 @test "with stdin at end of file PAUSE returns without a key and the status is 0" {
@@ -60,6 +60,16 @@ teardown() {
     program </dev/null >"$out" || status=$? # a wait for a key ends by the bound
     echo "took ${SECONDS}s"
     expect_report "$status" "$out"
+}
+
+# Wine takes COMSPEC from the prefix's registry, whatever the environment
+# says: the interpreter is kept from starting by disabling Wine's own
+# cmd.exe, and system() then returns -1, whose low byte is 255.
+@test "with no interpreter that starts the report and status 0 remain" {
+    local status=0
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;cmd.exe=" program </dev/null >"$out" || status=$?
+    expect_status 0 "$status"
+    expect_same <(report) "$out"
 }
 
 @test "version information and manifest read back from the executable, which has no symbols" {
