@@ -12,7 +12,7 @@
 console_dir=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=tests/helpers.bash # bounded, wait_until
 . "$console_dir/helpers.bash"
-# Wine runs without TMPDIR (tests/stop-wineserver says why). ImageMagick
+# Wine runs without TMPDIR (the end of tests/CMakeLists.txt says why). ImageMagick
 # and tesseract run one thread each (OpenMP): with a thread for each core,
 # on a loaded machine one OCR took over 100 s instead of half a second.
 unset TMPDIR

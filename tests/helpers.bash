@@ -9,14 +9,12 @@
 #   CRECTANGLE_OBJDUMP      its objdump
 #   CRECTANGLE_RC           its resource script, as configured
 
-# Wine runs without TMPDIR (tests/CMakeLists.txt says why); bats has made
+# Wine runs without TMPDIR (the end of tests/CMakeLists.txt says why); bats has made
 # its scratch directory by now.
 unset TMPDIR
 
-# How long a test waits for a state it needs (a program run to end, output,
-# a screen or a window to show): a bound for a hang, far above what it takes
-# on a loaded machine. Each CTest TIMEOUT lies well above it.
-wait_bound=120
+# shellcheck source=tests/wait-bound.sh # wait_bound
+. "$(dirname "${BASH_SOURCE[0]}")/wait-bound.sh"
 
 # Runs a command, ended if it still runs after wait_bound seconds; says so
 # if that fires.
