@@ -2,7 +2,12 @@
    with stdin, stdout and stderr on /dev/null, and prints for each one a
    line "NAME MEDIAN-WALL-US MEDIAN-FAULTS MIN-FAULTS MAX-FAULTS": the wall
    time of a run and the minor page faults of its own process. bench/run
-   runs it; HACKING.md, "Benchmark", says how it measures and why.
+   runs it. Each run starts with vfork, so that the child takes no fault
+   before execve, and its faults are read from the zombie's /proc/PID/stat.
+   Each program's file is first dropped from the page cache and read in
+   again by WARMUP runs, so that its pages come in alike for every program
+   (how many pages one fault maps depends on how the file sits in the
+   cache).
 
    Usage: runner ROUNDS NAME=PROGRAM... */
 #define _GNU_SOURCE
