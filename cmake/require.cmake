@@ -3,15 +3,27 @@
 # installs it with the rest: `tools/need build` (which tools/run runs) for
 # what building needs, packages.txt's build lines and binutils, which comes
 # with g++; `tools/need test` (which tools/test-all runs) for the others.
+# That package must be one tools/need installs: packages.txt's, binutils,
+# or a cross toolchain, which it adds for each of architectures.txt.
 set(crectangle_build_packages binutils)
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/../packages.txt)
-  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../packages.txt crectangle_lines REGEX "^[^#].*[ \t]build$")
+  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../packages.txt crectangle_packages REGEX "^[^#]")
+  set(crectangle_lines ${crectangle_packages})
+  list(FILTER crectangle_lines INCLUDE REGEX "[ \t]build$")
   list(TRANSFORM crectangle_lines REPLACE "[ \t].*" "")
+  list(TRANSFORM crectangle_packages REPLACE "[ \t].*" "")
   list(APPEND crectangle_build_packages ${crectangle_lines})
   unset(crectangle_lines)
 endif()
 
 function(crectangle_require_program var package)
+  string(REPLACE " and " ";" named "${package}")
+  foreach(name IN LISTS named)
+    if(DEFINED crectangle_packages AND NOT name IN_LIST crectangle_packages
+        AND NOT name MATCHES "^(binutils|crossbuild-essential-.*)$")
+      message(FATAL_ERROR "${ARGN}'s package, ${name}, is not one packages.txt names")
+    endif()
+  endforeach()
   find_program(${var} NAMES ${ARGN})
   if(NOT ${var})
     list(JOIN ARGN " or " names)

@@ -175,7 +175,7 @@ expect_modes() {
 
 @test "the notices hold the text of every licence they name" {
     local phrase
-    local -a phrases=("GCC RUNTIME LIBRARY EXCEPTION" "Copyright (c) 2026 The CRectangle developers")
+    local -a phrases=("GCC RUNTIME LIBRARY EXCEPTION" "$(grep -m 1 '^Copyright ' "$CRECTANGLE_SOURCE/LICENSE")")
     if [ "$CRECTANGLE_HOST" = windows ]; then
         phrases+=("Names of the copyright holders must not be used to endorse" # ZPL 2.1
             "Copyright (c) 1997-2001 Lucent Technologies"

@@ -1,0 +1,93 @@
+# What README.md and HACKING.md state, checked against the one place each
+# fact lives. Each failure names the document and what disagrees with what.
+#   CRECTANGLE_SOURCE   the sources
+#   CRECTANGLE_REPORT   the report (tests/report.txt)
+#   CRECTANGLE_VERSION  the project's version
+
+setup() {
+    load helpers
+    cd "$CRECTANGLE_SOURCE"
+}
+
+# Passes if the words of $3 and $5 are the same set; else says that
+# document $1 gives $2 as $3, and $4 has them as $5.
+expect_agree() {
+    local got wanted
+    got=$(printf '%s\n' $3 | LC_ALL=C sort -u | paste -sd ' ')
+    wanted=$(printf '%s\n' $5 | LC_ALL=C sort -u | paste -sd ' ')
+    [ "$got" = "$wanted" ] && return
+    echo "$1 gives the $2 as \"$got\"; $4 has \"$wanted\""
+    return 1
+}
+
+@test "README.md shows the report as tests/report.txt has it, with the sides the program gives its rectangles" {
+    awk '/^## What it does/ { section = 1 }
+        section && /^```/ { if (open) exit; open = 1; next }
+        open' README.md >"$BATS_TEST_TMPDIR/block"
+    diff -u --label "tests/report.txt" --label "README.md's output block" \
+        "$CRECTANGLE_REPORT" "$BATS_TEST_TMPDIR/block"
+    sides=$(grep -oE '[0-9]+ by [0-9]+' README.md | sed 's/ by /x/' | paste -sd ' ')
+    built=$(sed -n 's/^ *CRectangle [a-z]*(\([0-9]*\), \([0-9]*\));.*/\1x\2/p' src/CRectangle.cpp |
+        paste -sd ' ')
+    [ -n "$built" ]
+    [ "$sides" = "$built" ] || {
+        echo "README.md gives the rectangles' sides as \"$sides\"; src/CRectangle.cpp builds \"$built\""
+        return 1
+    }
+}
+
+@test "README.md names the Debian releases of tools/releases.sh, by their numbers" {
+    . tools/releases.sh
+    local versions='' release
+    for release in $releases; do
+        versions="$versions $(awk -F, -v r="$release" '$3 == r { print $1 }' /usr/share/distro-info/debian.csv)"
+    done
+    named=$(grep -oE 'Debian [0-9]+( (and|or) [0-9]+)*' README.md | grep -oE '[0-9]+')
+    expect_agree README.md "Debian releases" "$named" "tools/releases.sh ($releases)" "$versions"
+}
+
+@test "README.md and HACKING.md name no architecture but amd64 and those of architectures.txt" {
+    known=$(dpkg-architecture -L | grep -v -- -)
+    listed=$(grep -v '^#' architectures.txt)
+    for doc in README.md HACKING.md; do
+        named=$(grep -owF "$known" "$doc" | sort -u)
+        extra=$(comm -23 <(echo "$named") <(printf '%s\n' amd64 $listed | sort -u))
+        [ -z "$extra" ] || {
+            echo "$doc names the architecture $extra, which architectures.txt lacks"
+            return 1
+        }
+    done
+}
+
+@test "README.md's package names carry the project's version" {
+    found=$(grep -oE '[0-9]+\.[0-9]+\.[0-9]+' README.md | sort -u)
+    expect_agree README.md version "$found" "CMakeLists.txt's project()" "$CRECTANGLE_VERSION"
+}
+
+@test "README.md quotes the Linux shell's answer to PAUSE as /bin/sh gives it" {
+    quoted=$(grep -m 1 ': PAUSE: not found$' README.md)
+    shell=$(sh -c PAUSE 2>&1 >/dev/null || true)
+    [ "$quoted" = "$shell" ] || {
+        echo "README.md quotes the shell as \"$quoted\"; /bin/sh says \"$shell\""
+        return 1
+    }
+}
+
+@test "HACKING.md's table of workflows has the workflows of CMakePresets.json" {
+    table=$(sed -n 's/^| `\([a-zA-Z0-9-]*\)`.*/\1/p' HACKING.md)
+    architectures=$(grep -v '^#' architectures.txt | paste -sd '|')
+    workflows=$(tools/workflows | sed -E "s/^deb-($architectures)$/deb-ARCH/")
+    expect_agree HACKING.md workflows "$table" "tools/workflows" "$workflows"
+}
+
+@test "the copyright's copies for REUSE and Debian have LICENSE's year and holder" {
+    license=$(sed -n 's/^Copyright (c) //p' LICENSE)
+    [ -n "$license" ]
+    for copy in .reuse/dep5 debian/copyright; do
+        got=$(awk '/^Files: \*$/ { files = 1 } files && /^Copyright:/ { sub(/^Copyright: /, ""); print; exit }' "$copy")
+        [ "$got" = "$license" ] || {
+            echo "$copy gives the copyright as \"$got\"; LICENSE has \"$license\""
+            return 1
+        }
+    done
+}
