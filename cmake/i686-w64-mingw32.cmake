@@ -5,10 +5,10 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
-include(${CMAKE_CURRENT_LIST_DIR}/require.cmake)
-crectangle_require_program(CMAKE_C_COMPILER gcc-mingw-w64-i686 i686-w64-mingw32-gcc-posix)
+include(${CMAKE_CURRENT_LIST_DIR}/require.cmake) # g++-mingw-w64-i686 brings gcc and windres too
+crectangle_require_program(CMAKE_C_COMPILER g++-mingw-w64-i686 i686-w64-mingw32-gcc-posix)
 crectangle_require_program(CMAKE_CXX_COMPILER g++-mingw-w64-i686 i686-w64-mingw32-g++-posix)
-crectangle_require_program(CMAKE_RC_COMPILER binutils-mingw-w64-i686 i686-w64-mingw32-windres)
+crectangle_require_program(CMAKE_RC_COMPILER g++-mingw-w64-i686 i686-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

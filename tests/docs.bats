@@ -6,7 +6,7 @@
 
 setup() {
     load helpers
-    cd "$CRECTANGLE_SOURCE"
+    cd "$CRECTANGLE_SOURCE" || return
 }
 
 # Passes if the words of $3 and $5 are the same set; else says that
