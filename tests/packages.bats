@@ -423,6 +423,41 @@ EOF
     [ ! -e "$root/share/lintian" ]
 }
 
+# bats test_tags=linux,deb
+@test "the .deb's program runs here with the machine's loader and libraries for its architecture, as on its own machine" {
+    local root program loader multiarch lib
+    root=$(unpack "${packages[0]}")
+    program=$(realpath "$root/bin/CRectangle")
+    # A stand-in PAUSE lists the files mapped into the program's process
+    # (qemu's, under the emulator): its first ancestor that maps the program.
+    mkdir "$BATS_TEST_TMPDIR/bin"
+    cat >"$BATS_TEST_TMPDIR/bin/PAUSE" <<EOF
+#!/bin/sh
+pid=\$\$
+while pid=\$(awk '/^PPid:/ { print \$2 }' /proc/\$pid/status) && [ "\$pid" -gt 1 ]; do
+    if grep -qF " $program" /proc/\$pid/maps; then
+        awk '\$6 ~ /^\\// { print \$6 }' /proc/\$pid/maps | sort -u >"$BATS_TEST_TMPDIR/mapped"
+        exit
+    fi
+done
+EOF
+    chmod +x "$BATS_TEST_TMPDIR/bin/PAUSE"
+    PATH=$BATS_TEST_TMPDIR/bin:$PATH bounded ${CRECTANGLE_EMULATOR:+"$CRECTANGLE_EMULATOR"} "$program" \
+        </dev/null >/dev/null
+    cat "$BATS_TEST_TMPDIR/mapped"
+    # The loader the program names, libc6's for its architecture, and the C
+    # and C++ libraries from the machine's directory for the architecture,
+    # not the copies of a cross toolchain (/usr/GNU_TYPE).
+    loader=$(readelf -l "$program" | sed -n 's/.*\[Requesting program interpreter: \(.*\)\]$/\1/p')
+    [ "$(dpkg -S "$loader" | cut -d: -f1-2)" = "libc6:$CRECTANGLE_ARCH" ]
+    grep -qxF "$(realpath "$loader")" "$BATS_TEST_TMPDIR/mapped"
+    multiarch=$(dpkg-architecture -a "$CRECTANGLE_ARCH" -qDEB_HOST_MULTIARCH)
+    for lib in libc.so.6 libstdc++.so.6; do
+        grep -qxF "$(realpath "/usr/lib/$multiarch/$lib")" "$BATS_TEST_TMPDIR/mapped"
+    done
+    lacks "^/usr/$(dpkg-architecture -a "$CRECTANGLE_ARCH" -qDEB_HOST_GNU_TYPE)/" "$BATS_TEST_TMPDIR/mapped"
+}
+
 # Prints each start file that text file $1 names with the licence named
 # after it, "FILE: LICENCE" a line, sorted: the notices and the Debian
 # copyright file name them in prose, each list followed by its licence.
