@@ -30,7 +30,7 @@ screen_size=800x600
 # for its files.
 start_display() {
     rm -f "$1/display"
-    Xvfb -displayfd 3 -screen 0 ${screen_size}x24 -nolisten tcp 3>"$1/display" \
+    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$1/display" \
         </dev/null >"$1/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_for while_running "$xvfb_pid" Xvfb grep -q '^[0-9]' "$1/display" || {
@@ -45,12 +45,12 @@ start_display() {
 
 # Starts the prefix's wineserver under the display and brings the prefix up
 # to date (tests/start-wineserver); then sets the prefix's programs on a
-# virtual desktop of the screen's size, CRectangle, with Wine's own fonts
+# virtual desktop of the screen's size, with Wine's own fonts
 # (Debian's fonts-wine). Debian's Wine 8 does not load those from where
 # fonts-wine puts them: without them in the prefix's Fonts folder, the
 # caption buttons (Marlett's glyphs) show as "0 1 r".
 start_wine() {
-    local fonts=/usr/share/wine/fonts
+    local fonts=/usr/share/wine/fonts desktop=CRectangle
     wine_started=1
     "$console_dir/start-wineserver"
     [ -e "$fonts/marlett.ttf" ] || {
@@ -60,8 +60,8 @@ start_wine() {
     ln -sf "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
     # The size before the name: Wine makes the desktop at the first window
     # on it, with the size set by then.
-    bounded "$CRECTANGLE_WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v CRectangle /d "$screen_size" /f >/dev/null
-    bounded "$CRECTANGLE_WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d CRectangle /f >/dev/null
+    bounded "$CRECTANGLE_WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v "$desktop" /d "$screen_size" /f >/dev/null
+    bounded "$CRECTANGLE_WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d "$desktop" /f >/dev/null
 }
 
 # Opens the program in a console window: sets console_pid (the process
@@ -85,9 +85,9 @@ console_window_up() {
     [ -n "$console_window" ]
 }
 
-# Saves the console window, with its frame and title bar, as PNG $1; fails if wine start ends first. Of a
-# window that has gone, import would wait for a click on another: it is
-# ended then.
+# Saves the console window, with its frame and title bar, as PNG $1; fails
+# if wine start ends first. Of a window that has gone, import would wait for
+# a click on another: it is ended then.
 screenshot() {
     local import_pid
     # shellcheck disable=SC2154 # helpers.bash, sourced above, sets it
