@@ -1,8 +1,11 @@
 # The Windows program in a console window of its own, as a double-click
 # opens it: a virtual X server (Xvfb), a Wine prefix whose wineserver is
 # started under that display, and `wine start /wait`, which opens a new
-# console window for the program and returns its exit status.
-# Used by tests/console.bats and tools/screenshot.
+# console window for the program and returns its exit status. Wine shows
+# its windows on a virtual desktop of the screen's size, where it draws
+# each window's frame and title bar itself, as Windows does: a screenshot
+# of the window is what a Windows user sees of it.
+# Used by tests/console.bats, tests/picture.bats and tools/screenshot.
 #   CRECTANGLE         the executable
 #   CRECTANGLE_WINE    the Wine that runs it
 #   CRECTANGLE_REPORT  the report it writes (tests/report.txt)
@@ -20,12 +23,14 @@ export OMP_THREAD_LIMIT=1
 # The bound of the wait for the window's text, above wait_bound: each look
 # takes a screenshot and an OCR, which a loaded machine slows.
 window_bound=180
+# The X screen, and Wine's desktop on it.
+screen_size=800x600
 
 # Starts Xvfb on a free display and points DISPLAY at it; $1 is a directory
 # for its files.
 start_display() {
     rm -f "$1/display"
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$1/display" \
+    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$1/display" \
         </dev/null >"$1/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_for while_running "$xvfb_pid" Xvfb grep -q '^[0-9]' "$1/display" || {
@@ -39,10 +44,24 @@ start_display() {
 }
 
 # Starts the prefix's wineserver under the display and brings the prefix up
-# to date (tests/start-wineserver).
+# to date (tests/start-wineserver); then sets the prefix's programs on a
+# virtual desktop of the screen's size, with Wine's own fonts
+# (Debian's fonts-wine). Debian's Wine 8 does not load those from where
+# fonts-wine puts them: without them in the prefix's Fonts folder, the
+# caption buttons (Marlett's glyphs) show as "0 1 r".
 start_wine() {
+    local fonts=/usr/share/wine/fonts desktop=CRectangle
     wine_started=1
     "$console_dir/start-wineserver"
+    [ -e "$fonts/marlett.ttf" ] || {
+        echo "no $fonts/marlett.ttf: Wine's fonts are missing (Debian package fonts-wine)"
+        return 1
+    }
+    ln -sf "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
+    # The size before the name: Wine makes the desktop at the first window
+    # on it, with the size set by then.
+    bounded "$CRECTANGLE_WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v "$desktop" /d "$screen_size" /f >/dev/null
+    bounded "$CRECTANGLE_WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d "$desktop" /f >/dev/null
 }
 
 # Opens the program in a console window: sets console_pid (the process
@@ -66,9 +85,9 @@ console_window_up() {
     [ -n "$console_window" ]
 }
 
-# Saves the console window as PNG $1; fails if wine start ends first. Of a
-# window that has gone, import would wait for a click on another: it is
-# ended then.
+# Saves the console window, with its frame and title bar, as PNG $1; fails
+# if wine start ends first. Of a window that has gone, import would wait for
+# a click on another: it is ended then.
 screenshot() {
     local import_pid
     # shellcheck disable=SC2154 # helpers.bash, sourced above, sets it
@@ -84,22 +103,38 @@ screenshot() {
     wait "$import_pid"
 }
 
-# Prints the text of screenshot $1: OCR of the window without its scroll
-# bar, enlarged and inverted into dark text on white.
+# Prints the text of screenshot $1: OCR of the inside of the window, without
+# its frame (4 pixels wide), title bar (19 pixels below the frame) and scroll
+# bar (20 pixels), as Wine draws them, enlarged and inverted into dark text
+# on white. Writes $1.ocr.png.
 read_screenshot() {
-    convert "$1" -gravity East -chop 20x0 +repage -resize 300% -negate "$1.ocr.png"
+    convert "$1" -shave 4x4 -gravity North -chop 0x19 -gravity East -chop 20x0 +repage \
+        -resize 300% -negate "$1.ocr.png"
     bounded tesseract "$1.ocr.png" - --psm 6 -c debug_file=/dev/null
 }
 
-# Passes once the window's text, read back by OCR, is the report and the
-# PAUSE prompt, within window_bound seconds; $1 is the file for the
-# screenshots. OCR may read an empty line between two lines: empty lines
-# are left out. Fails at once when the window cannot change: wine start has
-# ended, or the text read ends with the prompt (the program waits for a key)
-# and reads the same twice (the window is drawn).
+# Writes into file $1 what the window shows: the report, then Wine's PAUSE
+# prompt (Windows' cmd.exe writes "continue . . .").
+window_text() {
+    { cat "$CRECTANGLE_REPORT"; echo 'Press any key to continue...'; } >"$1"
+}
+
+# Prints the text of screenshot $1 as window_shows compares it with file $2,
+# which window_text wrote: its first lines, as many as $2 has, of those that
+# are not empty (OCR may read an empty line between two lines), and the
+# prompt without the cursor after it.
+read_window() {
+    read_screenshot "$1" | grep -v '^[[:space:]]*$' | head -n "$(wc -l <"$2")" |
+        sed 's/\.\.\. .*/.../'
+}
+
+# Passes once the window's text, read back by OCR (read_window), is the
+# report and the PAUSE prompt (window_text), within window_bound seconds; $1
+# is the file for the screenshots. Fails at once when the window cannot
+# change: wine start has ended, or the text read ends with the prompt (the
+# program waits for a key) and reads the same twice (the window is drawn).
 wait_for_report() {
-    # Wine's PAUSE prompt; Windows' cmd.exe writes "continue . . ."
-    { cat "$CRECTANGLE_REPORT"; echo 'Press any key to continue...'; } >"$1.expected"
+    window_text "$1.expected"
     rm -f "$1.txt" "$1.before.txt"
     wait_until "$window_bound" while_running "$console_pid" "wine start" window_shows "$1" && return
     echo "the window's text:"
@@ -109,8 +144,7 @@ wait_for_report() {
 window_shows() {
     [ ! -e "$1.txt" ] || mv "$1.txt" "$1.before.txt"
     screenshot "$1"
-    read_screenshot "$1" | grep -v '^[[:space:]]*$' | head -n "$(wc -l <"$1.expected")" |
-        sed 's/\.\.\. .*/.../' >"$1.txt"
+    read_window "$1" "$1.expected" >"$1.txt"
     # A window still being drawn may read otherwise: final only once read
     # the same twice.
     if cmp -s "$1.before.txt" "$1.txt"; then
