@@ -152,9 +152,8 @@ expect_deb_notices() {
 expect_modes() {
     local wrong
     wrong=$(find "$1" -mindepth "$([ "${2-}" = below ] && echo 1 || echo 0)" \
-        \( -type d -o -perm /111 \) ! -perm 0755)
-    lacks . <<<"$wrong"
-    wrong=$(find "$1" -type f ! -perm /111 ! -perm 0644)
+        \( -type d -o -perm /111 \) ! -perm 0755 -printf '%p has mode %m, not 755\n' -o \
+        -type f ! -perm /111 ! -perm 0644 -printf '%p has mode %m, not 644\n')
     lacks . <<<"$wrong"
 }
 
@@ -421,7 +420,7 @@ EOF
     depends=$(dpkg-deb -f "$deb" Depends)
     for package in libc6 libstdc++6; do
         tr , '\n' <<<"$depends" | grep -qxE " *${package//+/\\+} \(>= [0-9.]+\)" ||
-            { echo "Depends has no $package (>= VERSION): $depends"; return 1; }
+            { echo "Depends, \"$depends\", has no $package (>= VERSION)"; return 1; }
     done
     # No lintian override, so that lintian's silence is the package's.
     [ ! -e "$root/share/lintian" ]

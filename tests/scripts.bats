@@ -279,6 +279,94 @@ one  \n  two\n\nstatus: 3\n|-one  $
 END
 }
 
+# Defines here the functions $2... of the test file $1, as it defines them.
+load_functions() {
+    local file=$BATS_TEST_DIRNAME/$1 name
+    shift
+    for name; do
+        eval "$(sed -n "/^$name() {\$/,/^}\$/p" "$file")"
+        declare -F "$name" >/dev/null
+    done
+}
+
+@test "linux.bats reads what its stand-in PAUSE recorded: whether it ran, had returned, and found each signal ignored" {
+    local mask pipe xfsz
+    load_functions linux.bats expect_pause_ran handling_at_pause
+    run expect_pause_ran
+    [ "$status" -eq 1 ]
+    [ "$output" = "PAUSE never ran" ]
+    printf 'SigIgn:\t0000000000000000\n' >"$BATS_TEST_TMPDIR/sigign"
+    expect_pause_ran
+    run expect_pause_ran returned
+    [ "$status" -eq 1 ]
+    [ "$output" = "PAUSE had not returned when the program ended" ]
+    touch "$BATS_TEST_TMPDIR/returned"
+    expect_pause_ran returned
+    # /proc's mask of ignored signals, and the handling of SIGPIPE (13) and
+    # SIGXFSZ (25) it says.
+    while read -r mask pipe xfsz; do
+        printf 'SigIgn:\t%s\n' "$mask" >"$BATS_TEST_TMPDIR/sigign"
+        echo "$mask: SIGPIPE $(handling_at_pause PIPE), SIGXFSZ $(handling_at_pause XFSZ)"
+        [ "$(handling_at_pause PIPE)" = "$pipe" ]
+        [ "$(handling_at_pause XFSZ)" = "$xfsz" ]
+    done <<'END'
+0000000000000000 default default
+0000000000001000 ignored default
+0000000001000000 default ignored
+fffffffffeffefff default default
+0000000001001000 ignored ignored
+END
+}
+
+@test "packages.bats lists the files below a folder, and passes only on the modes meant and on CR LF copies" {
+    local tree=$BATS_TEST_TMPDIR/tree path mode below outcome copy
+    load_functions packages.bats files_below expect_modes expect_crlf_copy
+    mkdir -p "$tree/bin" "$tree/doc"
+    printf '%s\n' one two >"$tree/doc/README"
+    printf 'one\r\ntwo\r\n' >"$tree/README.txt"
+    touch "$tree/bin/program"
+    chmod 0755 "$tree" "$tree/bin" "$tree/doc" "$tree/bin/program"
+    chmod 0644 "$tree/doc/README" "$tree/README.txt"
+    expect_same <(printf '%s\n' README.txt bin/program doc/README) <(files_below "$tree")
+    expect_modes "$tree"
+    # A path below the tree given another mode, whether expect_modes looks
+    # only below the tree, and whether it passes then.
+    while read -r path mode below outcome; do
+        chmod "$mode" "$tree/$path"
+        if expect_modes "$tree" "$below"; then
+            echo "$path $mode, $below: passed"
+            [ "$outcome" = passes ]
+        else
+            echo "$path $mode, $below: failed"
+            [ "$outcome" = fails ]
+        fi
+        chmod "$([ -f "$tree/$path" ] && [ "$path" != bin/program ] && echo 0644 || echo 0755)" "$tree/$path"
+    done <<'END'
+doc/README  0664 -     fails
+bin/program 0744 -     fails
+doc/README  0600 -     fails
+doc         0775 -     fails
+.           0700 -     fails
+.           0700 below passes
+END
+    # Copies of doc/README (printf's escapes), and whether they pass.
+    while IFS='|' read -r copy outcome; do
+        printf %b "$copy" >"$tree/README.txt"
+        if expect_crlf_copy "$tree/doc/README" "$tree/README.txt"; then
+            echo "copy $copy: passed"
+            [ "$outcome" = passes ]
+        else
+            echo "copy $copy: failed"
+            [ "$outcome" = fails ]
+        fi
+    done <<'END'
+one\r\ntwo\r\n|passes
+one\ntwo\n|fails
+one\r\ntwX\r\n|fails
+one\r\ntwo\n|fails
+END
+}
+
 # What a wait repeats: a look that finds the state can no longer come, and
 # one that never finds it.
 cannot_come() {
