@@ -100,7 +100,7 @@ program_with_size_limit() {
     expect_same <(report) "$out" "the report ($CRECTANGLE_REPORT)" stdout
     local err
     err=$(cat "$BATS_TEST_TMPDIR/err")
-    [[ $err == *PAUSE* ]] || { echo "stderr holds no message of the shell's about PAUSE, but: ${err:-nothing}"; return 1; }
+    [[ $err == *PAUSE* ]] || { echo "stderr holds, in place of the shell's message that PAUSE is not found: ${err:-nothing}"; return 1; }
 }
 
 @test "in a terminal it shows the report and the shell's message, and ends at once with status 0" {

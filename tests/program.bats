@@ -49,7 +49,7 @@ setup() {
     open_pipe_without_reader
     program </dev/null >&6 2>"$BATS_TEST_TMPDIR/err" || status=$?
     if ((status == 141)) && grep -q PAUSE "$BATS_TEST_TMPDIR/err"; then
-        echo "stdout read by no one: SIGPIPE ended the program after PAUSE ran: its report was not out (flushed) before PAUSE"
+        echo "stdout read by no one: SIGPIPE ended the program after PAUSE ran: its report was still unwritten (not flushed) when PAUSE started"
     fi
     expect_status 0 "$status" "stdout read by no one"
 }
