@@ -87,14 +87,32 @@ report() {
 }
 
 # Passes if file $2 holds exactly the bytes of file $1; else shows how they
-# differ, as a unified diff of the two with their line ends (^M$ is CR LF).
-# Either may be a pipe (<(...)), read once.
+# differ, as a unified diff of the two with their line ends (^M$ is CR LF),
+# labelled $3 and $4 (where the expectation comes from, what was read; by
+# default "expected" and "actual"), after saying so if $2 is empty. Either
+# may be a pipe (<(...)), read once.
 expect_same() {
+    local actual=${4:-actual}
     cat "$1" >"$BATS_TEST_TMPDIR/same.expected"
     cat "$2" >"$BATS_TEST_TMPDIR/same.actual"
     cmp -s "$BATS_TEST_TMPDIR/same.expected" "$BATS_TEST_TMPDIR/same.actual" && return
-    diff -u --label expected --label actual <(cat -A "$BATS_TEST_TMPDIR/same.expected") \
-        <(cat -A "$BATS_TEST_TMPDIR/same.actual")
+    [ -s "$BATS_TEST_TMPDIR/same.actual" ] || echo "$actual: empty"
+    diff -u --label "${3:-expected}" --label "$actual" <(cat -A "$BATS_TEST_TMPDIR/same.expected") \
+        <(cat -A "$BATS_TEST_TMPDIR/same.actual") || true
+    return 1
+}
+
+# Passes if list $2 has the lines of list $1, in any order; else names each
+# line that $3 (what $2 lists) lacks and each it has besides. Either may be
+# a pipe, read once.
+expect_listed() {
+    sort "$1" >"$BATS_TEST_TMPDIR/listed.expected"
+    sort "$2" >"$BATS_TEST_TMPDIR/listed.actual"
+    cmp -s "$BATS_TEST_TMPDIR/listed.expected" "$BATS_TEST_TMPDIR/listed.actual" && return
+    comm -23 "$BATS_TEST_TMPDIR/listed.expected" "$BATS_TEST_TMPDIR/listed.actual" |
+        while IFS= read -r line; do echo "$3 lacks $line"; done
+    comm -13 "$BATS_TEST_TMPDIR/listed.expected" "$BATS_TEST_TMPDIR/listed.actual" |
+        while IFS= read -r line; do echo "$3 has $line, which it should not"; done
     return 1
 }
 
@@ -118,29 +136,40 @@ host_pause() {
     fi </dev/null || true
 }
 
-# Passes if status $2 is $1; else says what $2 means, as the shell reports
-# a command's end, for the run named $3 if given, and fails.
+# Passes if status $2 is $1; else says what $2 means, for the run named $3
+# if given, and fails: as the shell reports a command's end, or, with
+# "system" as $4 (the status may be what the program's system() returned:
+# the interpreter's wait status, or -1 when none can start), as that.
 expect_status() {
     (($2 == $1)) && return
     local meaning signal
-    case $2 in
-    124) meaning="timeout ended a run still going after $wait_bound s" ;;
-    126) meaning="the shell could not execute the command" ;;
-    127) meaning="the shell found no such command" ;;
-    *) if (($2 > 128)) && signal=$(kill -l $(($2 - 128)) 2>/dev/null); then
-        meaning="128 + $(($2 - 128)), as the shell reports a process ended by SIG$signal"
-    fi ;;
-    esac
+    if [ "${4:-}" = system ] && (($2 == 255)); then
+        meaning="-1, which system() returns when no interpreter can start"
+    elif [ "${4:-}" = system ] && (($2 < 128)) && signal=$(kill -l "$2" 2>/dev/null); then
+        meaning="the wait status of an interpreter ended by SIG$signal, as system() returns it"
+    else
+        case $2 in
+        124) meaning="timeout ended a run still going after $wait_bound s" ;;
+        126) meaning="the shell could not execute the command" ;;
+        127) meaning="the shell found no such command" ;;
+        *) if (($2 > 128)) && signal=$(kill -l $(($2 - 128)) 2>/dev/null); then
+            meaning="128 + $(($2 - 128)), as the shell reports a process ended by SIG$signal"
+        fi ;;
+        esac
+    fi
     echo "${3:+$3: }status $2, not $1${meaning:+: $meaning}"
     return 1
 }
 
 # Passes if status $1 is 0 and file $2 holds the report followed by exactly
-# what the host's PAUSE writes.
+# what the host's PAUSE writes; else says which is not so.
 expect_report() {
-    expect_status 0 "$1"
+    local failed=0
+    expect_status 0 "$1" || failed=1
     { report; host_pause; } >"$BATS_TEST_TMPDIR/expected"
-    expect_same "$BATS_TEST_TMPDIR/expected" "$2"
+    expect_same "$BATS_TEST_TMPDIR/expected" "$2" \
+        "the report ($CRECTANGLE_REPORT), then what the host's PAUSE writes" stdout || failed=1
+    return "$failed"
 }
 
 # Opens fd 6 as the write end of a pipe whose reader has already gone.
@@ -175,8 +204,7 @@ run_in_terminal() {
 # as $1 does (output_is), or with the shell's status line.
 expect_screen() {
     wait_until "${2:-$wait_bound}" screen_is "$1" && return
-    echo "the screen:"
-    expect_same "$1" "$BATS_TEST_TMPDIR/screen"
+    expect_same "$1" "$BATS_TEST_TMPDIR/screen" "the screen expected" "the screen"
 }
 
 screen_is() {

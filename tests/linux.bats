@@ -83,9 +83,11 @@ program_with_size_limit() {
         program </dev/null >"$out" || status=$?
         echo "PAUSE ending with: $ending"
         expect_pause_ran returned
-        expect_status 0 "$status"
-        expect_same <(report) "$BATS_TEST_TMPDIR/seen"
-        expect_same <(report; echo "pause ran") "$out"
+        expect_status 0 "$status" "the program" system
+        expect_same <(report) "$BATS_TEST_TMPDIR/seen" "the report ($CRECTANGLE_REPORT)" \
+            "stdout when PAUSE started"
+        expect_same <(report; echo "pause ran") "$out" \
+            "the report ($CRECTANGLE_REPORT), then PAUSE's line" stdout
     done
 }
 
@@ -95,8 +97,10 @@ program_with_size_limit() {
     bounded env PATH="$BATS_TEST_TMPDIR/empty" "$CRECTANGLE" </dev/null >"$out" \
         2>"$BATS_TEST_TMPDIR/err" || status=$?
     expect_status 0 "$status"
-    expect_same <(report) "$out"
-    grep PAUSE "$BATS_TEST_TMPDIR/err"
+    expect_same <(report) "$out" "the report ($CRECTANGLE_REPORT)" stdout
+    local err
+    err=$(cat "$BATS_TEST_TMPDIR/err")
+    [[ $err == *PAUSE* ]] || { echo "stderr holds, in place of the shell's message that PAUSE is not found: ${err:-nothing}"; return 1; }
 }
 
 @test "in a terminal it shows the report and the shell's message, and ends at once with status 0" {
@@ -120,7 +124,8 @@ program_with_size_limit() {
         echo "limit $limit bytes"
         expect_pause_ran returned
         expect_status 0 "$status"
-        expect_same <(report | head -c "$limit"; echo "pause ran") "$out"
+        expect_same <(report | head -c "$limit"; echo "pause ran") "$out" \
+            "the report ($CRECTANGLE_REPORT) up to the limit, then PAUSE's line" stdout
     done
 }
 

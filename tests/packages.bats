@@ -84,8 +84,8 @@ expect_installed() {
     case "$2" in
     windows)
         exe=CRectangle.exe
-        diff <(printf '%s\n' CRectangle.exe GPL-3.txt LICENSE.txt README.txt \
-            THIRD-PARTY-NOTICES.txt) <(files_below "$prefix")
+        expect_listed <(printf '%s\n' CRectangle.exe GPL-3.txt LICENSE.txt README.txt \
+            THIRD-PARTY-NOTICES.txt) <(files_below "$prefix") "$prefix"
         expect_crlf_copy "$CRECTANGLE_BUILD/packaging/README" "$prefix/README.txt"
         expect_crlf_copy "$CRECTANGLE_SOURCE/LICENSE" "$prefix/LICENSE.txt"
         expect_crlf_copy "$CRECTANGLE_NOTICES" "$prefix/THIRD-PARTY-NOTICES.txt"
@@ -93,10 +93,10 @@ expect_installed() {
         ;;
     unix)
         exe=bin/CRectangle
-        diff <(printf '%s\n' bin/CRectangle share/doc/crectangle/LICENSE share/doc/crectangle/README \
+        expect_listed <(printf '%s\n' bin/CRectangle share/doc/crectangle/LICENSE share/doc/crectangle/README \
             share/doc/crectangle/THIRD-PARTY-NOTICES share/doc/crectangle/licenses/GPL-3 \
             share/doc/crectangle/licenses/LGPL-2.1 share/man/man1/CRectangle.1.gz) \
-            <(files_below "$prefix")
+            <(files_below "$prefix") "$prefix"
         cmp "$CRECTANGLE_SOURCE/LICENSE" "$doc/LICENSE"
         for name in GPL-3 LGPL-2.1; do
             cmp "$CRECTANGLE_SOURCE/packaging/licenses/$name" "$doc/licenses/$name"
@@ -104,11 +104,11 @@ expect_installed() {
         ;;
     debian | deb)
         exe=bin/CRectangle
-        diff <({
+        expect_listed <(
             printf '%s\n' bin/CRectangle share/doc/crectangle/README \
                 share/doc/crectangle/THIRD-PARTY-NOTICES share/man/man1/CRectangle.1.gz
             [ "$2" = debian ] || printf '%s\n' share/doc/crectangle/changelog.gz share/doc/crectangle/copyright
-        } | sort) <(files_below "$prefix")
+        ) <(files_below "$prefix") "$prefix"
         ;;
     esac
     [ -x "$prefix/$exe" ]
@@ -152,9 +152,8 @@ expect_deb_notices() {
 expect_modes() {
     local wrong
     wrong=$(find "$1" -mindepth "$([ "${2-}" = below ] && echo 1 || echo 0)" \
-        \( -type d -o -perm /111 \) ! -perm 0755)
-    lacks . <<<"$wrong"
-    wrong=$(find "$1" -type f ! -perm /111 ! -perm 0644)
+        \( -type d -o -perm /111 \) ! -perm 0755 -printf '%p has mode %m, not 755\n' -o \
+        -type f ! -perm /111 ! -perm 0644 -printf '%p has mode %m, not 644\n')
     lacks . <<<"$wrong"
 }
 
@@ -371,7 +370,7 @@ EOF
 
 # bats test_tags=linux,deb
 @test "the .deb puts the program in /usr/bin, with a Debian copyright, changelog and description, for its architecture" {
-    local deb=${packages[0]} root version feature status=0
+    local deb=${packages[0]} root version library feature depends package status=0
     root=$(unpack "$deb")
     [ -x "$root/bin/CRectangle" ]
     version=$(dpkg-deb -f "$deb" Version)
@@ -403,8 +402,10 @@ EOF
     # Depends on the packages of the libraries it uses.
     readelf -h "$root/bin/CRectangle" | grep -q 'Type: *DYN'
     readelf -d "$root/bin/CRectangle" >"$BATS_TEST_TMPDIR/dynamic"
-    grep -qF '[libstdc++.so.6]' "$BATS_TEST_TMPDIR/dynamic"
-    grep -qF '[libc.so.6]' "$BATS_TEST_TMPDIR/dynamic"
+    for library in libstdc++.so.6 libc.so.6; do
+        grep -qF "[$library]" "$BATS_TEST_TMPDIR/dynamic" ||
+            { echo "the program does not need $library (readelf -d)"; return 1; }
+    done
     # hardening-check runs readelf and objdump from PATH: the ones for the
     # program's architecture.
     mkdir "$BATS_TEST_TMPDIR/binutils"
@@ -412,13 +413,15 @@ EOF
     ln -s "$CRECTANGLE_OBJDUMP" "$BATS_TEST_TMPDIR/binutils/objdump"
     PATH=$BATS_TEST_TMPDIR/binutils:$PATH hardening-check "$root/bin/CRectangle" \
         >"$BATS_TEST_TMPDIR/hardening" 2>&1 || true
-    cat "$BATS_TEST_TMPDIR/hardening"
     for feature in "Position Independent Executable" "Read-only relocations" "Immediate binding"; do
-        grep -qx " $feature: yes" "$BATS_TEST_TMPDIR/hardening"
+        grep -qx " $feature: yes" "$BATS_TEST_TMPDIR/hardening" ||
+            { echo "hardening-check finds no $feature:" && cat "$BATS_TEST_TMPDIR/hardening"; return 1; }
     done
-    dpkg-deb -f "$deb" Depends | tee "$BATS_TEST_TMPDIR/depends"
-    grep -qE '(^|, )libc6 \(>= [0-9.]+\)' "$BATS_TEST_TMPDIR/depends"
-    grep -qE '(^|, )libstdc\+\+6 \(>= [0-9.]+\)' "$BATS_TEST_TMPDIR/depends"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for package in libc6 libstdc++6; do
+        tr , '\n' <<<"$depends" | grep -qxE " *${package//+/\\+} \(>= [0-9.]+\)" ||
+            { echo "Depends, \"$depends\", has no $package (>= VERSION)"; return 1; }
+    done
     # No lintian override, so that lintian's silence is the package's.
     [ ! -e "$root/share/lintian" ]
 }
@@ -539,7 +542,7 @@ start_file_licences() {
         env -u SOURCE_DATE_EPOCH cpack --preset release >/dev/null &&
         env -u SOURCE_DATE_EPOCH cpack --preset source >/dev/null)
     "$dir/build/release/CRectangle" </dev/null 2>/dev/null >"$BATS_TEST_TMPDIR/out"
-    expect_same "$CRECTANGLE_REPORT" "$BATS_TEST_TMPDIR/out"
+    expect_same "$CRECTANGLE_REPORT" "$BATS_TEST_TMPDIR/out" "$CRECTANGLE_REPORT" stdout
     for package in "${packages[@]}" "$archive"; do
         cmp "$package" "$dir/build/release/$(basename "$package")"
     done

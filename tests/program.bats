@@ -43,7 +43,13 @@ setup() {
     program </dev/null >/dev/full || status=$?
     expect_status 0 "$status" "stdout full"
 
+    # The program ignores SIGPIPE while it writes its report, and no longer
+    # once PAUSE has run: SIGPIPE after the shell's message about PAUSE
+    # (Linux) means the report was still to be written then.
     open_pipe_without_reader
-    program </dev/null >&6 || status=$?
+    program </dev/null >&6 2>"$BATS_TEST_TMPDIR/err" || status=$?
+    if ((status == 141)) && grep -q PAUSE "$BATS_TEST_TMPDIR/err"; then
+        echo "stdout read by no one: SIGPIPE ended the program after PAUSE ran: its report was still unwritten (not flushed) when PAUSE started"
+    fi
     expect_status 0 "$status" "stdout read by no one"
 }

@@ -29,7 +29,8 @@ teardown() {
     { report; host_pause; } >"$BATS_TEST_TMPDIR/waiting"
     wait_for while_running "$pid" "the program" \
         output_is "$BATS_TEST_TMPDIR/waiting" "$out" || echo "the output:"
-    expect_same "$BATS_TEST_TMPDIR/waiting" "$out"
+    expect_same "$BATS_TEST_TMPDIR/waiting" "$out" \
+        "the report ($CRECTANGLE_REPORT), then Wine's PAUSE prompt" stdout
     sleep 1
     kill -0 "$pid" # still waiting, with stdin open but silent
 
@@ -68,8 +69,8 @@ teardown() {
 @test "with no interpreter that starts the report and status 0 remain" {
     local status=0
     WINEDLLOVERRIDES="$WINEDLLOVERRIDES;cmd.exe=" program </dev/null >"$out" || status=$?
-    expect_status 0 "$status"
-    expect_same <(report) "$out"
+    expect_status 0 "$status" "the program" system
+    expect_same <(report) "$out" "the report ($CRECTANGLE_REPORT)" stdout
 }
 
 @test "version information and manifest read back from the executable, which has no symbols" {
