@@ -549,7 +549,7 @@ windows_prompt() {
 
 # bats test_tags=linux,deb
 @test "the .deb puts the program in /usr/bin, with a Debian copyright, changelog and description, for its architecture" {
-    local deb=${packages[0]} root version feature status=0
+    local deb=${packages[0]} root version feature status=0 copyright
     root=$(unpack "$deb")
     [ -x "$root/bin/CRectangle" ]
     version=$(dpkg-deb -f "$deb" Version)
@@ -572,6 +572,10 @@ windows_prompt() {
     grep -qF '/usr/share/common-licenses/GPL-3' "$root/share/doc/crectangle/copyright"
     grep -qF '/usr/share/common-licenses/LGPL-2.1' "$root/share/doc/crectangle/copyright"
     lacks -q '@[A-Z_]*@' "$root/share/doc/crectangle/copyright"
+    # The year and holder of the program's files are LICENSE's.
+    copyright=$(copyright_line)
+    diff <(echo "Copyright: ${copyright#Copyright (c) }") \
+        <(grep -A 1 -x 'Files: \*' "$root/share/doc/crectangle/copyright" | tail -n 1)
     gzip -dc "$root/share/doc/crectangle/changelog.gz" | head -1 | grep -q "^crectangle ($version) "
     # Its maintainer, the same in debian/control and at the changelog's entry.
     [ "$(dpkg-deb -f "$deb" Maintainer)" = "$(dpkg-parsechangelog -l "$CRECTANGLE_SOURCE/debian/changelog" -S Maintainer)" ]
