@@ -18,6 +18,13 @@ unset TMPDIR
 # shellcheck source=tests/wait-bound.sh # wait_bound
 . "$(dirname "${BASH_SOURCE[0]}")/wait-bound.sh"
 
+# A case that cannot run here is not registered (bats tags): one that
+# would skip fails instead, so that a build runs every case it has.
+skip() {
+    echo "skipped, which no case may be: ${*:-no reason given}"
+    return 1
+}
+
 # Runs a command, ended if it still runs after wait_bound seconds; says so
 # if that fires.
 bounded() {
