@@ -378,14 +378,21 @@ shipped_documents() {
     fi
 }
 
-# Prints what document $1 says in the words of extended regex $2, its first
-# match, read as one line (a claim may span a line break); fails, saying
-# so, if it says nothing of the kind.
-says() {
+# Prints what document $1 says in the words of extended regex $2, each
+# match a line, read as one line (a claim may span a line break); fails,
+# saying so, if it says nothing of the kind.
+claims() {
     local said
-    said=$(tr -s ' \n' '  ' <"$1" | grep -oE -- "$2" | head -n 1)
+    said=$(tr -s ' \n' '  ' <"$1" | grep -oE -- "$2")
     [ -n "$said" ] || { echo "$(basename "$1") does not say: $2" >&2; return 1; }
     echo "$said"
+}
+
+# Prints the first claim of document $1 in the words of regex $2 (claims).
+says() {
+    local said
+    said=$(claims "$@") || return 1
+    head -n 1 <<<"$said"
 }
 
 # Prints the indented lines that document $1 quotes after its line ending
@@ -500,20 +507,28 @@ windows_prompt() {
             agrees "$doc" "the output with arguments" "$run/out" "$run/args-out"
             agrees "$doc" "stderr with arguments" "$run/err" "$run/args-err"
         fi
+        # Every status it names.
         if [ "$name" = "manual page" ]; then
-            said=$(says "$doc" "EXIT STATUS Always [0-9]+")
+            said=$(claims "$doc" "EXIT STATUS Always [0-9]+")
         else
-            said=$(says "$doc" "exits with status [0-9]+")
+            said=$(claims "$doc" "(exits|ends) with status [0-9]+")
         fi
-        agrees "$doc" "the status" <(sed "s/: .*/: ${said##* }/" "$run/statuses") "$run/statuses"
+        while read -r said; do
+            agrees "$doc" "the status ($said)" <(sed "s/: .*/: ${said##* }/" "$run/statuses") "$run/statuses"
+        done <<<"$said"
         if [ "$name" != README ]; then
             said=$(says "$doc" "the areas of [a-z]+ fixed rectangles" | awk '{ print $4 }')
             agrees "$doc" "how many rectangles" <(echo "$said") <(echo "${words[$(wc -l <"$run/report")]:-many}")
         fi
         if [ "$CRECTANGLE_HOST" = linux ]; then
             said=$(says "$doc" "hands (the command )?PAUSE to the")
+            said=$(says "$doc" "returns at once")
+        fi
+        if [ "$name" = "manual page" ]; then
+            said=$(says "$doc" "fixed rectangles to standard output")
         fi
         if [ "$CRECTANGLE_HOST" = linux ] && [ "$name" != description ]; then
+            said=$(says "$doc" "(says so|writes its own message) (on|to) standard error")
             agrees "$doc" "what the shell says on stderr" \
                 <(quoted_after "$doc" "returns at once(, for example)?:") "$run/err"
             said=$(says "$doc" "reads no (environment )?variable")
