@@ -469,7 +469,7 @@ windows_prompt() {
     tr -d '\r' <"$run/out" >"$run/stdout"
     if [ "$CRECTANGLE_HOST" = windows ]; then
         sed '$d' "$run/stdout" >"$run/report"
-        tail -n 1 "$run/stdout" | sed 's/\.\.\. *$/ . . ./' >"$run/prompt"
+        tail -n 1 "$run/stdout" | awk '{ sub(/\.\.\. *$/, " . . ."); print }' >"$run/prompt"
     else
         cp "$run/stdout" "$run/report"
     fi
