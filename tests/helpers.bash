@@ -2,12 +2,14 @@
 # project's scripts.
 #   CRECTANGLE              the executable under test
 #   CRECTANGLE_VERSION      the project's version
+#   CRECTANGLE_DESCRIPTION  the project's description (project())
+#   CRECTANGLE_LICENSE      the project's licence, LICENSE
 #   CRECTANGLE_REPORT       the report the program writes (tests/report.txt),
 #                           in LF newlines
 #   CRECTANGLE_WINE         set for the Windows build: the Wine that runs it
 # and for the Windows build also
 #   CRECTANGLE_OBJDUMP      its objdump
-#   CRECTANGLE_RC           its resource script, as configured
+#   CRECTANGLE_README       the README made for it (packaging/README.in)
 
 # Wine runs without TMPDIR (the end of tests/CMakeLists.txt says why); bats has made
 # its scratch directory by now.
@@ -15,6 +17,13 @@ unset TMPDIR
 
 # shellcheck source=tests/wait-bound.sh # wait_bound
 . "$(dirname "${BASH_SOURCE[0]}")/wait-bound.sh"
+
+# A case that cannot run here is not registered (bats tags): one that
+# would skip fails instead, so that a build runs every case it has.
+skip() {
+    echo "skipped, which no case may be: ${*:-no reason given}"
+    return 1
+}
 
 # Runs a command, ended if it still runs after wait_bound seconds; says so
 # if that fires.
@@ -225,20 +234,50 @@ stop_terminal() {
     fi
 }
 
-# What tests/pe_info.py prints for an executable built from this build's
-# resource script (CRECTANGLE_RC) and the manifest it names: their strings,
-# execution level and systems, the project's version, only Windows' own
-# DLLs and no symbols.
+# LICENSE's copyright line, "Copyright (c) YEAR HOLDER": the one source of
+# the year and the holder.
+copyright_line() {
+    grep -m 1 -E '^Copyright \(c\) [0-9]{4}(-[0-9]{4})? [^ ]' "$CRECTANGLE_LICENSE"
+}
+
+# The Windows versions, oldest first, with the GUID by which a manifest's
+# supportedOS names each (Windows 11 has 10's).
+windows_versions=("7 {35138b9a-5d96-4fbd-8e2d-a2440225f93a}" "8 {4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"
+    "8.1 {1f676c76-80e1-4239-95bb-83d0f6d0da78}" "10 {8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")
+
+# What tests/pe_info.py must print for the exe, each value from its own
+# source and none from the resource script or manifest under test: the
+# version information in U.S. English, Unicode (block 040904B0), named as
+# the exe is (CRECTANGLE) and the program is (CRectangle), with the
+# project's version and description and LICENSE's copyright line and
+# holder; a manifest (resource 1) that names the program, its version and
+# x86, starts it as the user who runs it, without UI access, and names
+# every Windows version from the one the README promises on ("for Windows
+# N or later"); only Windows' own DLLs, and no symbols.
 expected_pe_info() {
-    local block manifest
-    block=$(sed -n 's/^ *BLOCK "\([0-9A-F]\{8\}\)"$/\1/p' "$CRECTANGLE_RC")
-    sed -n "s/^ *VALUE \"\([A-Za-z]*\)\", \"\(.*\)\"$/string $block \1: \2/p" "$CRECTANGLE_RC" | LC_ALL=C sort
+    local copyright oldest entry from=''
+    copyright=$(copyright_line) || { echo "no copyright line in $CRECTANGLE_LICENSE" >&2; return 1; }
+    oldest=$(tr '\n' ' ' <"$CRECTANGLE_README" | grep -oE 'for Windows [0-9.]+ or later' | awk '{ print $3 }')
+    {
+        echo "CompanyName: ${copyright#Copyright (c) * }"
+        echo "FileDescription: $CRECTANGLE_DESCRIPTION"
+        echo "FileVersion: $CRECTANGLE_VERSION"
+        echo "InternalName: CRectangle"
+        echo "LegalCopyright: $copyright"
+        echo "OriginalFilename: $(basename "$CRECTANGLE")"
+        echo "ProductName: CRectangle"
+        echo "ProductVersion: $CRECTANGLE_VERSION"
+    } | sed 's/^/string 040904B0 /' | LC_ALL=C sort
     echo "fixed FileVersion: $CRECTANGLE_VERSION.0"
     echo "fixed ProductVersion: $CRECTANGLE_VERSION.0"
-    sed -n 's/^\([0-9]*\) 24 .*/manifest \1/p' "$CRECTANGLE_RC"
-    manifest=$(sed -n 's/^[0-9]* 24 "\(.*\)"$/\1/p' "$CRECTANGLE_RC")
-    sed -n -e 's/.*<requestedExecutionLevel level="\([^"]*\)" uiAccess="\([^"]*\)".*/manifest requestedExecutionLevel: \1 uiAccess=\2/p' \
-        -e 's/.*<supportedOS Id="\([^"]*\)".*/manifest supportedOS: \1/p' "$manifest"
+    echo "manifest 1"
+    echo "manifest assemblyIdentity: name=CRectangle version=$CRECTANGLE_VERSION.0 processorArchitecture=x86"
+    echo "manifest requestedExecutionLevel: asInvoker uiAccess=false"
+    for entry in "${windows_versions[@]}"; do
+        [ "${entry% *}" = "$oldest" ] && from=1
+        [ -z "$from" ] || echo "manifest supportedOS: ${entry#* }"
+    done
+    [ -n "$from" ] || echo "the README promises Windows '$oldest' or later, a version not known here" >&2
     printf 'import: %s\n' KERNEL32.dll msvcrt.dll
     echo "symbols: 0"
 }

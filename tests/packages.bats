@@ -174,7 +174,7 @@ expect_modes() {
 
 @test "the notices hold the text of every licence they name" {
     local phrase
-    local -a phrases=("GCC RUNTIME LIBRARY EXCEPTION" "$(grep -m 1 '^Copyright ' "$CRECTANGLE_SOURCE/LICENSE")")
+    local -a phrases=("GCC RUNTIME LIBRARY EXCEPTION" "$(copyright_line)")
     if [ "$CRECTANGLE_HOST" = windows ]; then
         phrases+=("Names of the copyright holders must not be used to endorse" # ZPL 2.1
             "Copyright (c) 1997-2001 Lucent Technologies"
@@ -358,6 +358,199 @@ EOF
     done
 }
 
+# Writes the text of every document package $1, unpacked at prefix $2,
+# ships that tells what the program does, into directory $3, one file each:
+# README (as LF text), the manual page as man shows it, and the .deb's
+# description.
+shipped_documents() {
+    local doc=$2/share/doc/crectangle
+    mkdir "$3"
+    case "$1" in
+    *.zip) tr -d '\r' <"$2/README.txt" >"$3/README" ;;
+    *) cp "$doc/README" "$3/README" ;;
+    esac
+    if [ "$CRECTANGLE_HOST" = linux ]; then
+        MAN_DISABLE_SECCOMP=1 MANWIDTH=200 man -l "$2/share/man/man1/CRectangle.1.gz" >"$3/manual page"
+    fi
+    if [[ $1 == *.deb ]]; then
+        dpkg-deb -f "$1" Description >"$3/description"
+    fi
+}
+
+# Prints what document $1 says in the words of extended regex $2, each
+# match a line, read as one line (a claim may span a line break); fails,
+# saying so, if it says nothing of the kind.
+claims() {
+    local said
+    said=$(tr -s ' \n' '  ' <"$1" | grep -oE -- "$2")
+    [ -n "$said" ] || { echo "$(basename "$1") does not say: $2" >&2; return 1; }
+    echo "$said"
+}
+
+# Prints the first claim of document $1 in the words of regex $2 (claims).
+says() {
+    local said
+    said=$(claims "$@") || return 1
+    head -n 1 <<<"$said"
+}
+
+# Prints the indented lines that document $1 quotes after its line ending
+# in extended regex $2, without their indent.
+quoted_after() {
+    awk -v end="$2" 'found && /^[ \t]*$/ { if (n) exit; next }
+        found { sub(/^[ \t]+/, ""); print; n++ }
+        $0 ~ end "$" { found = 1 }' "$1"
+}
+
+# Passes if what document $1 says of $2 (file $3) is what the program did
+# (file $4), or what source $5 says; else shows both. Either file may be a
+# pipe (<(...)), read once.
+agrees() {
+    cat "$3" >"$BATS_TEST_TMPDIR/said"
+    cat "$4" >"$BATS_TEST_TMPDIR/done"
+    cmp -s "$BATS_TEST_TMPDIR/said" "$BATS_TEST_TMPDIR/done" && return
+    echo "$(basename "$1") says of $2:"
+    cat -A "$BATS_TEST_TMPDIR/said"
+    echo "${5:-the shipped program}:"
+    cat -A "$BATS_TEST_TMPDIR/done"
+    return 1
+}
+
+# Runs the shipped program ($shipped) with arguments $1..., under Wine or
+# the emulator if need be.
+run_shipped() {
+    bounded ${CRECTANGLE_WINE:+"$CRECTANGLE_WINE"} ${CRECTANGLE_EMULATOR:+"$CRECTANGLE_EMULATOR"} "$shipped" "$@"
+}
+
+# Runs `env` with arguments $1... and the shipped program, with none.
+run_shipped_in() {
+    bounded env "$@" ${CRECTANGLE_WINE:+"$CRECTANGLE_WINE"} ${CRECTANGLE_EMULATOR:+"$CRECTANGLE_EMULATOR"} "$shipped"
+}
+
+# The prompt of Windows' PAUSE as the Windows README template quotes it.
+windows_prompt() {
+    says "$CRECTANGLE_SOURCE/packaging/README.in" 'and then "[^"]*"' | sed 's/^and then "//; s/"$//'
+}
+
+# Each document is read for what it says the program does, and that is
+# compared with what the program its package holds does, run here: the
+# report; the count of rectangles; the exit status, whatever stdout is;
+# that arguments change nothing; on Linux the shell's message on stderr,
+# that it returns at once (stdin stays open, and silent), that the
+# program reads no variable (its output is the same with none but PATH),
+# and that the shell finds PAUSE by the variable named; the prompt of
+# Windows' PAUSE, under Wine Wine's own, which writes "continue..." where
+# Windows writes "continue . . ." (HACKING.md, "Wine"), and on Linux as
+# the Windows README quotes it. (The README's COMSPEC cannot be tried:
+# Wine reads it from the registry, windows.bats says.)
+@test "what each shipped document says the program does is what the shipped program does" {
+    local prefix docs=$BATS_TEST_TMPDIR/docs run=$BATS_TEST_TMPDIR/run doc name said variable
+    local status=0 pid words=(zero one two three four)
+    prefix=$(unpack "${packages[0]}")
+    shipped=$prefix/bin/CRectangle
+    [ "$CRECTANGLE_HOST" = windows ] && shipped=$prefix/CRectangle.exe
+    shipped_documents "${packages[0]}" "$prefix" "$docs"
+    mkdir "$run" "$run/bin"
+
+    # On Windows with stdin at end of file, for PAUSE waits for a key; on
+    # Linux with stdin open and nothing written to it.
+    if [ "$CRECTANGLE_HOST" = windows ]; then
+        run_shipped </dev/null >"$run/out" 2>"$run/err" || status=$?
+    else
+        mkfifo "$run/stdin"
+        run_shipped <"$run/stdin" >"$run/out" 2>"$run/err" &
+        pid=$!
+        exec 7>"$run/stdin"
+        wait "$pid" || status=$?
+        exec 7>&-
+    fi
+    echo "as run: $status" >"$run/statuses"
+    tr -d '\r' <"$run/out" >"$run/stdout"
+    if [ "$CRECTANGLE_HOST" = windows ]; then
+        sed '$d' "$run/stdout" >"$run/report"
+        tail -n 1 "$run/stdout" | awk '{ sub(/\.\.\. *$/, " . . ."); print }' >"$run/prompt"
+    else
+        cp "$run/stdout" "$run/report"
+    fi
+    status=0
+    run_shipped --help -x "two words" </dev/null >"$run/args-out" 2>"$run/args-err" || status=$?
+    echo "with arguments: $status" >>"$run/statuses"
+    status=0
+    # program.bats says why this run has no preload.
+    run_shipped_in LD_PRELOAD= </dev/null >&- 2>/dev/null || status=$?
+    echo "stdout closed: $status" >>"$run/statuses"
+    status=0
+    run_shipped </dev/null >/dev/full 2>/dev/null || status=$?
+    echo "stdout full: $status" >>"$run/statuses"
+    status=0
+    open_pipe_without_reader
+    run_shipped </dev/null >&6 2>/dev/null || status=$?
+    echo "stdout read by no one: $status" >>"$run/statuses"
+    if [ "$CRECTANGLE_HOST" = linux ]; then
+        status=0
+        run_shipped_in -i PATH="$PATH" </dev/null >"$run/bare-out" 2>"$run/bare-err" || status=$?
+        echo "with no variable but PATH: $status" >>"$run/statuses"
+    fi
+    cat "$run/statuses"
+
+    for doc in "$docs"/*; do
+        name=$(basename "$doc")
+        echo "$name"
+        if [ "$name" != description ]; then
+            agrees "$doc" "the report" <(quoted_after "$doc" "line of its own:") "$run/report"
+            if [ "$name" = README ]; then
+                said=$(says "$doc" "reads no arguments")
+            else
+                said=$(says "$doc" "any arguments are ignored")
+            fi
+            agrees "$doc" "the output with arguments" "$run/out" "$run/args-out"
+            agrees "$doc" "stderr with arguments" "$run/err" "$run/args-err"
+        fi
+        # Every status it names.
+        if [ "$name" = "manual page" ]; then
+            said=$(claims "$doc" "EXIT STATUS Always [0-9]+")
+        else
+            said=$(claims "$doc" "(exits|ends) with status [0-9]+")
+        fi
+        while read -r said; do
+            agrees "$doc" "the status ($said)" <(sed "s/: .*/: ${said##* }/" "$run/statuses") "$run/statuses"
+        done <<<"$said"
+        if [ "$name" != README ]; then
+            said=$(says "$doc" "the areas of [a-z]+ fixed rectangles" | awk '{ print $4 }')
+            agrees "$doc" "how many rectangles" <(echo "$said") <(echo "${words[$(wc -l <"$run/report")]:-many}")
+        fi
+        if [ "$CRECTANGLE_HOST" = linux ]; then
+            said=$(says "$doc" "hands (the command )?PAUSE to the")
+            said=$(says "$doc" "returns at once")
+        fi
+        if [ "$name" = "manual page" ]; then
+            said=$(says "$doc" "fixed rectangles to standard output")
+        fi
+        if [ "$CRECTANGLE_HOST" = linux ] && [ "$name" != description ]; then
+            said=$(says "$doc" "(says so|writes its own message) (on|to) standard error")
+            agrees "$doc" "what the shell says on stderr" \
+                <(quoted_after "$doc" "returns at once(, for example)?:") "$run/err"
+            said=$(says "$doc" "reads no (environment )?variable")
+            agrees "$doc" "the output with no variable but PATH" "$run/out" "$run/bare-out"
+            agrees "$doc" "stderr with no variable but PATH" "$run/err" "$run/bare-err"
+            variable=$(says "$doc" "looks PAUSE up in [A-Z_]+" | awk '{ print $5 }')
+            printf '#!/bin/sh\necho "the PAUSE on %s"\n' "$variable" >"$run/bin/PAUSE"
+            chmod +x "$run/bin/PAUSE"
+            run_shipped_in "$variable=$run/bin:${!variable:-}" </dev/null >"$run/found" 2>/dev/null || true
+            agrees "$doc" "the PAUSE that $variable finds" <(cat "$run/report"; echo "the PAUSE on $variable") \
+                "$run/found"
+        fi
+        if [ "$name" = README ] && [ "$CRECTANGLE_HOST" = windows ]; then
+            agrees "$doc" "the prompt" <(says "$doc" 'and then "[^"]*"' | sed 's/^and then "//; s/"$//') \
+                "$run/prompt"
+        elif [ "$name" = "manual page" ]; then
+            agrees "$doc" "Windows' prompt" \
+                <(says "$doc" 'cmd.exe prints .[^“”]*.' | sed 's/^cmd.exe prints .//; s/.$//') \
+                <(windows_prompt) "the Windows README, packaging/README.in"
+        fi
+    done
+}
+
 # bats test_tags=linux
 @test "the manual page is dated as debian/changelog's latest entry" {
     local changelog_date page_date
@@ -370,7 +563,7 @@ EOF
 
 # bats test_tags=linux,deb
 @test "the .deb puts the program in /usr/bin, with a Debian copyright, changelog and description, for its architecture" {
-    local deb=${packages[0]} root version library feature depends package status=0
+    local deb=${packages[0]} root version library feature depends package status=0 copyright
     root=$(unpack "$deb")
     [ -x "$root/bin/CRectangle" ]
     version=$(dpkg-deb -f "$deb" Version)
@@ -393,6 +586,10 @@ EOF
     grep -qF '/usr/share/common-licenses/GPL-3' "$root/share/doc/crectangle/copyright"
     grep -qF '/usr/share/common-licenses/LGPL-2.1' "$root/share/doc/crectangle/copyright"
     lacks -q '@[A-Z_]*@' "$root/share/doc/crectangle/copyright"
+    # The year and holder of the program's files are LICENSE's.
+    copyright=$(copyright_line)
+    diff <(echo "Copyright: ${copyright#Copyright (c) }") \
+        <(grep -A 1 -x 'Files: \*' "$root/share/doc/crectangle/copyright" | tail -n 1)
     gzip -dc "$root/share/doc/crectangle/changelog.gz" | head -1 | grep -q "^crectangle ($version) "
     # Its maintainer, the same in debian/control and at the changelog's entry.
     [ "$(dpkg-deb -f "$deb" Maintainer)" = "$(dpkg-parsechangelog -l "$CRECTANGLE_SOURCE/debian/changelog" -S Maintainer)" ]

@@ -1,6 +1,6 @@
 """Prints what Windows reads from an executable besides its code, one fact a
-line: the version information, the manifest's execution level and supported
-systems, the imported DLLs, the symbol table and any debug sections.
+line: the version information, the manifest's identity, execution level
+and supported systems, the imported DLLs, the symbol table and any debug sections.
 Usage: /usr/bin/python3 pe_info.py FILE (needs Debian's python3-pefile)."""
 
 import sys
@@ -40,9 +40,13 @@ def manifests(pe):
 def manifest_info(pe):
     for ident, root in manifests(pe):
         print(f"manifest {ident}")
+        for identity in root.iter("{urn:schemas-microsoft-com:asm.v1}assemblyIdentity"):
+            print(f"manifest assemblyIdentity: name={identity.get('name')} version={identity.get('version')}"
+                  f" processorArchitecture={identity.get('processorArchitecture')}")
         for level in root.iter(f"{ASM_V3}requestedExecutionLevel"):
+            # uiAccess is false where the manifest leaves it out.
             print(f"manifest requestedExecutionLevel: {level.get('level')}"
-                  f" uiAccess={level.get('uiAccess')}")
+                  f" uiAccess={level.get('uiAccess', 'false')}")
         for system in root.iter(f"{COMPAT}supportedOS"):
             print(f"manifest supportedOS: {system.get('Id')}")
 
