@@ -43,7 +43,11 @@ expect_agree() {
         versions="$versions $(awk -F, -v r="$release" '$3 == r { print $1 }' /usr/share/distro-info/debian.csv)"
     done
     named=$(grep -oE 'Debian [0-9]+( (and|or) [0-9]+)*' README.md | grep -oE '[0-9]+')
-    expect_agree README.md "Debian releases" "$named" "tools/releases.sh ($releases)" "$versions"
+    expect_agree README.md "Debian releases" "$named" "tools/releases.sh ($releases)" "$versions" || {
+        echo "README.md's lines that give them:"
+        grep -nE 'Debian [0-9]+' README.md
+        return 1
+    }
 }
 
 @test "README.md and HACKING.md name no architecture but amd64 and those of architectures.txt" {
