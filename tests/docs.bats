@@ -95,3 +95,13 @@ expect_agree() {
         }
     done
 }
+
+@test "every file of the tree that README.md and HACKING.md name is there" {
+    local doc path status=0
+    for doc in README.md HACKING.md; do
+        for path in $(grep -oE '`[^` ]+/[^` ]*`' "$doc" | tr -d '`' | grep -vE '^(build/|/|~|\./build)|=' | sort -u); do
+            [ -e "$path" ] || { echo "$doc names $path, which the tree lacks" && status=1; }
+        done
+    done
+    return "$status"
+}
