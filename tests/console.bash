@@ -104,12 +104,16 @@ screenshot() {
 }
 
 # Prints the text of screenshot $1: OCR of the inside of the window, without
-# its frame (4 pixels wide), title bar (19 pixels below the frame) and scroll
-# bar (20 pixels), as Wine draws them, enlarged and inverted into dark text
-# on white. Writes $1.ocr.png.
+# its frame (4 pixels wide), title bar and scroll bar (20 pixels), as Wine
+# draws them, enlarged and inverted into dark text on white. Writes
+# $1.ocr.png. The title bar's height differs from one Wine to another (19
+# pixels in Wine 8, 26 in Wine 10): the inside starts at the first black
+# pixel of the middle column, the console's background.
 read_screenshot() {
-    convert "$1" -shave 4x4 -gravity North -chop 0x19 -gravity East -chop 20x0 +repage \
-        -resize 300% -negate "$1.ocr.png"
+    local top
+    top=$(convert "$1" -gravity North -crop 1x0+0+0 +repage txt:- | awk -F'[,:]' '/#000000/ { print $2; exit }')
+    convert "$1" -gravity North -chop "0x${top:-0}" -gravity South -chop 0x4 -gravity West -chop 4x0 \
+        -gravity East -chop 24x0 +repage -resize 300% -negate "$1.ocr.png"
     bounded tesseract "$1.ocr.png" - --psm 6 -c debug_file=/dev/null
 }
 

@@ -625,7 +625,7 @@ windows_prompt() {
 
 # bats test_tags=linux,deb
 @test "the .deb's program runs here with the machine's loader and libraries for its architecture, as on its own machine" {
-    local root program loader multiarch lib
+    local root program loader owner multiarch lib
     root=$(unpack "${packages[0]}")
     program=$(realpath "$root/bin/CRectangle")
     # A stand-in PAUSE lists the files mapped into the program's process
@@ -649,7 +649,12 @@ EOF
     # and C++ libraries from the machine's directory for the architecture,
     # not the copies of a cross toolchain (/usr/GNU_TYPE).
     loader=$(readelf -l "$program" | sed -n 's/.*\[Requesting program interpreter: \(.*\)\]$/\1/p')
-    [ "$(dpkg -S "$loader" | cut -d: -f1-2)" = "libc6:$CRECTANGLE_ARCH" ]
+    # dpkg knows the loader by the path as named (Debian 12) or, once libc6
+    # has moved it below /usr, by its real path (Debian 13).
+    owner=$({ dpkg -S "$loader"; dpkg -S "$(realpath "$loader")"; } 2>/dev/null | grep -v '^diversion' |
+        head -n 1 | cut -d: -f1-2)
+    [ "$owner" = "libc6:$CRECTANGLE_ARCH" ] ||
+        { echo "the loader $loader is not libc6:$CRECTANGLE_ARCH's but ${owner:-no package's}"; return 1; }
     grep -qxF "$(realpath "$loader")" "$BATS_TEST_TMPDIR/mapped"
     multiarch=$(dpkg-architecture -a "$CRECTANGLE_ARCH" -qDEB_HOST_MULTIARCH)
     for lib in libc.so.6 libstdc++.so.6; do
