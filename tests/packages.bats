@@ -654,7 +654,7 @@ EOF
     owner=$({ dpkg -S "$loader"; dpkg -S "$(realpath "$loader")"; } 2>/dev/null | grep -v '^diversion' |
         head -n 1 | cut -d: -f1-2)
     [ "$owner" = "libc6:$CRECTANGLE_ARCH" ] ||
-        { echo "the loader $loader is not libc6:$CRECTANGLE_ARCH's but ${owner:-no package's}"; return 1; }
+        { echo "the loader $loader belongs to ${owner:-no package}, not to libc6:$CRECTANGLE_ARCH"; return 1; }
     grep -qxF "$(realpath "$loader")" "$BATS_TEST_TMPDIR/mapped"
     multiarch=$(dpkg-architecture -a "$CRECTANGLE_ARCH" -qDEB_HOST_MULTIARCH)
     for lib in libc.so.6 libstdc++.so.6; do
