@@ -3,6 +3,7 @@
 #   CRECTANGLE_SOURCE   the sources
 #   CRECTANGLE_REPORT   the report (tests/report.txt)
 #   CRECTANGLE_VERSION  the project's version
+#   CRECTANGLE_LICENSE  the project's licence, LICENSE
 
 setup() {
     load helpers
@@ -24,8 +25,7 @@ expect_agree() {
     awk '/^## What it does/ { section = 1 }
         section && /^```/ { if (open) exit; open = 1; next }
         open' README.md >"$BATS_TEST_TMPDIR/block"
-    diff -u --label "tests/report.txt" --label "README.md's output block" \
-        "$CRECTANGLE_REPORT" "$BATS_TEST_TMPDIR/block"
+    expect_same "$CRECTANGLE_REPORT" "$BATS_TEST_TMPDIR/block" tests/report.txt "README.md's output block"
     sides=$(grep -oE '[0-9]+ by [0-9]+' README.md | sed 's/ by /x/' | paste -sd ' ')
     built=$(sed -n 's/^ *CRectangle [a-z]*(\([0-9]*\), \([0-9]*\));.*/\1x\2/p' src/CRectangle.cpp |
         paste -sd ' ')
@@ -85,8 +85,8 @@ expect_agree() {
 }
 
 @test "the copyright's copies for REUSE and Debian have LICENSE's year and holder" {
-    license=$(sed -n 's/^Copyright (c) //p' LICENSE)
-    [ -n "$license" ]
+    license=$(copyright_line)
+    license=${license#Copyright (c) }
     for copy in .reuse/dep5 debian/copyright; do
         got=$(awk '/^Files: \*$/ { files = 1 } files && /^Copyright:/ { sub(/^Copyright: /, ""); print; exit }' "$copy")
         [ "$got" = "$license" ] || {

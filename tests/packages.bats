@@ -403,17 +403,10 @@ quoted_after() {
 }
 
 # Passes if what document $1 says of $2 (file $3) is what the program did
-# (file $4), or what source $5 says; else shows both. Either file may be a
-# pipe (<(...)), read once.
+# (file $4), or what source $5 says; else shows how they differ
+# (expect_same). Either file may be a pipe (<(...)), read once.
 agrees() {
-    cat "$3" >"$BATS_TEST_TMPDIR/said"
-    cat "$4" >"$BATS_TEST_TMPDIR/done"
-    cmp -s "$BATS_TEST_TMPDIR/said" "$BATS_TEST_TMPDIR/done" && return
-    echo "$(basename "$1") says of $2:"
-    cat -A "$BATS_TEST_TMPDIR/said"
-    echo "${5:-the shipped program}:"
-    cat -A "$BATS_TEST_TMPDIR/done"
-    return 1
+    expect_same "$3" "$4" "$(basename "$1") says of $2" "${5:-the shipped program}"
 }
 
 # Runs the shipped program ($shipped) with arguments $1..., under Wine or
@@ -563,7 +556,7 @@ windows_prompt() {
 
 # bats test_tags=linux,deb
 @test "the .deb puts the program in /usr/bin, with a Debian copyright, changelog and description, for its architecture" {
-    local deb=${packages[0]} root version library feature depends package status=0 copyright
+    local deb=${packages[0]} root version library feature depends package status=0
     root=$(unpack "$deb")
     [ -x "$root/bin/CRectangle" ]
     version=$(dpkg-deb -f "$deb" Version)
@@ -586,10 +579,6 @@ windows_prompt() {
     grep -qF '/usr/share/common-licenses/GPL-3' "$root/share/doc/crectangle/copyright"
     grep -qF '/usr/share/common-licenses/LGPL-2.1' "$root/share/doc/crectangle/copyright"
     lacks -q '@[A-Z_]*@' "$root/share/doc/crectangle/copyright"
-    # The year and holder of the program's files are LICENSE's.
-    copyright=$(copyright_line)
-    diff <(echo "Copyright: ${copyright#Copyright (c) }") \
-        <(grep -A 1 -x 'Files: \*' "$root/share/doc/crectangle/copyright" | tail -n 1)
     gzip -dc "$root/share/doc/crectangle/changelog.gz" | head -1 | grep -q "^crectangle ($version) "
     # Its maintainer, the same in debian/control and at the changelog's entry.
     [ "$(dpkg-deb -f "$deb" Maintainer)" = "$(dpkg-parsechangelog -l "$CRECTANGLE_SOURCE/debian/changelog" -S Maintainer)" ]
