@@ -234,6 +234,17 @@ stop_terminal() {
     fi
 }
 
+# The files of source tree $1 that the source archive holds
+# (packaging/source-files.cmake), one a line, sorted: in a git checkout
+# the files git tracks; outside one, every file outside .git and build/.
+source_files() {
+    if [ -e "$1/.git" ]; then
+        git -c safe.directory='*' -c core.quotePath=off -C "$1" ls-files
+    else
+        (cd "$1" && find . \( -path ./.git -o -path ./build \) -prune -o ! -type d -print | sed 's|^\./||')
+    fi | LC_ALL=C sort
+}
+
 # LICENSE's copyright line, "Copyright (c) YEAR HOLDER": the one source of
 # the year and the holder.
 copyright_line() {

@@ -706,17 +706,14 @@ start_file_licences() {
     [ "$(ls -A "$dir")" = "CRectangle-$CRECTANGLE_VERSION" ]
     dir=$dir/CRectangle-$CRECTANGLE_VERSION
     [ ! -e "$dir/.git" ] && [ ! -e "$dir/build" ]
-    # The files git tracks; outside a checkout (the sources are themselves
-    # an unpacked archive), the tree's files outside build directories.
-    # One time on every file and directory, the commit's: git's, or the
-    # one packaging/commit-time holds outside a checkout.
+    # The files of the tree, a symbolic link (LICENSES/MIT.txt) archived as
+    # the file it names. One time on every file and directory, the
+    # commit's: git's, or the one packaging/commit-time holds outside a
+    # checkout (the sources are themselves an unpacked archive).
+    source_files "$CRECTANGLE_SOURCE" >"$BATS_TEST_TMPDIR/files"
     if [ -e "$CRECTANGLE_SOURCE/.git" ]; then
-        git -c safe.directory='*' -C "$CRECTANGLE_SOURCE" ls-files | LC_ALL=C sort >"$BATS_TEST_TMPDIR/files"
         time=$(git -c safe.directory='*' -C "$CRECTANGLE_SOURCE" log -1 --format=%ct)
     else
-        # A symbolic link (LICENSES/MIT.txt) is archived as the file it names.
-        (cd "$CRECTANGLE_SOURCE" && find . ! -type d | sed 's|^\./||' | sort) | grep -v '^build/' \
-            >"$BATS_TEST_TMPDIR/files"
         time=$(cat "$CRECTANGLE_SOURCE/packaging/commit-time")
     fi
     diff "$BATS_TEST_TMPDIR/files" <(files_below "$dir")
