@@ -1,4 +1,5 @@
-# What README.md and HACKING.md state, checked against the one place each
+# What README.md and HACKING.md state, and the copies of the copyright that
+# .reuse/dep5 and debian/copyright keep, checked against the one place each
 # fact lives. Each failure names the document and what disagrees with what.
 #   CRECTANGLE_SOURCE   the sources
 #   CRECTANGLE_REPORT   the report (tests/report.txt)
@@ -84,16 +85,38 @@ expect_agree() {
     expect_agree HACKING.md workflows "$table" "tools/workflows" "$workflows"
 }
 
-@test "the copyright's copies for REUSE and Debian have LICENSE's year and holder" {
+# What copyright file $1 gives each file named on stdin, with --texts
+# LICENSES where REUSE's licence texts hold its own (tests/copyrights.py).
+copyrights() {
+    /usr/bin/python3 "$BATS_TEST_DIRNAME/copyrights.py" "$@"
+}
+
+@test "the copyright's copies for REUSE and Debian give LICENSE its year and holder" {
+    local license copy got status=0
     license=$(copyright_line)
     license=${license#Copyright (c) }
     for copy in .reuse/dep5 debian/copyright; do
-        got=$(awk '/^Files: \*$/ { files = 1 } files && /^Copyright:/ { sub(/^Copyright: /, ""); print; exit }' "$copy")
+        got=$(echo LICENSE | copyrights "$copy")
+        got=${got##* | }
         [ "$got" = "$license" ] || {
-            echo "$copy gives the copyright as \"$got\"; LICENSE has \"$license\""
-            return 1
+            echo "$copy gives LICENSE the copyright \"$got\"; LICENSE has \"$license\""
+            status=1
         }
     done
+    return "$status"
+}
+
+@test "debian/copyright gives each file of the source package the licence and copyright that .reuse/dep5 gives it" {
+    source_files . >"$BATS_TEST_TMPDIR/files"
+    [ -s "$BATS_TEST_TMPDIR/files" ]
+    copyrights .reuse/dep5 <"$BATS_TEST_TMPDIR/files" >"$BATS_TEST_TMPDIR/reuse"
+    copyrights debian/copyright <"$BATS_TEST_TMPDIR/files" >"$BATS_TEST_TMPDIR/debian"
+    expect_same "$BATS_TEST_TMPDIR/reuse" "$BATS_TEST_TMPDIR/debian" \
+        ".reuse/dep5 (FILE | LICENCE | COPYRIGHT)" debian/copyright
+}
+
+@test "debian/copyright's licence texts are those of LICENSES/" {
+    copyrights debian/copyright --texts LICENSES
 }
 
 @test "every file of the tree that README.md and HACKING.md name is there" {
