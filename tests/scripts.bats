@@ -572,3 +572,39 @@ installed partial dev  none       -   root-command   1
 no-dpkg   yes     root none       -   debian-command 1
 END
 }
+
+@test "test-all stops at once on a machine whose Debian release tools/releases.sh does not list, naming the release and that file" {
+    local release listed outcome
+    cd "$BATS_TEST_TMPDIR"
+    release=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+    echo "this machine's release (/etc/os-release): $release"
+    [ -n "$release" ]
+    mkdir -p tree/tools
+    cp "$BATS_TEST_DIRNAME/../tools/test-all" tree/tools/
+    # A stand-in tools/need: it records that the run got that far, and ends it.
+    printf '#!/bin/sh\necho "need $*" >>"%s/calls"\nexit 3\n' "$PWD" >tree/tools/need
+    chmod +x tree/tools/need
+    # The releases listed, and whether test-all stops before tools/need.
+    while IFS='|' read -r listed outcome; do
+        sed "s/^releases=.*/releases='$listed'/" "$BATS_TEST_DIRNAME/../tools/releases.sh" >tree/tools/releases.sh
+        grep -qx "releases='$listed'" tree/tools/releases.sh
+        rm -f calls
+        run tree/tools/test-all
+        echo "releases $listed: status $status: $output; calls: $(cat calls 2>/dev/null)"
+        case $outcome in
+        stops)
+            expect_status 1 "$status" "tools/test-all"
+            [ "${#lines[@]}" -eq 1 ]
+            [[ ${lines[0]} == *" $release "* && ${lines[0]} == *tools/releases.sh* ]]
+            [ ! -e calls ] && [ ! -e tree/build ]
+            ;;
+        goes-on)
+            expect_status 3 "$status" "tools/test-all"
+            [ "$(cat calls)" = "need test" ]
+            ;;
+        esac
+    done <<END
+hamm slink|stops
+hamm $release|goes-on
+END
+}
