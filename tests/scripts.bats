@@ -409,3 +409,202 @@ one,too,prompt final
 one,two,prompt,prompt final
 END
 }
+
+# Makes the directory tree, holding a copy of tools/need that reads the
+# subordinate ids of the tree's ids/subuid and ids/subgid for /etc's, and a
+# packages.txt and architectures.txt of the test's own; and in bin the
+# stand-ins it runs with, which read what they are to say from STAND_IN_*
+# in the environment: id says the user is $STAND_IN_USER, of ids
+# $STAND_IN_UID and $STAND_IN_GID; dpkg-query gives each package the state
+# that the file states ("package state" lines) gives it; sudo -n runs only
+# where $STAND_IN_SUDO is nopassword, and sudo runs what it is given;
+# apt-get, dpkg and usermod do nothing. Each but id and dpkg-query records
+# its call in the file calls.
+need_tree() {
+    local tool
+    mkdir -p tree/tools tree/ids bin tools
+    sed 's|/etc/sub|ids/sub|g' "$BATS_TEST_DIRNAME/../tools/need" >tree/tools/need
+    chmod +x tree/tools/need
+    lacks -F /etc/ tree/tools/need
+    lacks -E '/(apt-get|dpkg|usermod|sudo)\b' tree/tools/need
+    printf '%s\n' 'cmake build' 'tmux test' 'bats test' 'lintian test' 'reuse test' \
+        'wine32:i386 test' 'ci-only ci' >tree/packages.txt
+    printf '%s\n' '# the one architecture' s390x >tree/architectures.txt
+    for tool in awk cat dirname env grep paste sed sort sh; do
+        ln -s "$(command -v "$tool")" tools/
+    done
+    cat >bin/id <<'END'
+#!/bin/sh
+case $1 in
+-un) echo "$STAND_IN_USER" ;;
+-u) echo "$STAND_IN_UID" ;;
+-g) echo "$STAND_IN_GID" ;;
+*) exit 2 ;;
+esac
+END
+    cat >bin/dpkg-query <<'END'
+#!/bin/sh
+# shellcheck disable=SC2016 # dpkg-query's format, as tools/need gives it
+[ "$1 $2" = '-W -f=${db:Status-Status}' ] || exit 2
+awk -v package="$3" '$1 == package { printf "%s", $2; found = 1 } END { exit !found }' "$STAND_IN_DIR/states"
+END
+    cat >bin/sudo <<'END'
+#!/bin/sh
+if [ "$1" = -n ]; then
+    [ "$STAND_IN_SUDO" = nopassword ] && exit 0
+    echo "sudo: a password is required" >&2
+    exit 1
+fi
+echo "sudo $*" >>"$STAND_IN_DIR/calls"
+exec "$@"
+END
+    for tool in apt-get dpkg usermod; do
+        printf '#!/bin/sh\necho "%s $*" >>"$STAND_IN_DIR/calls"\n' "$tool" >"bin/$tool"
+    done
+    chmod +x bin/*
+}
+
+# Runs the tree's tools/need test with the stand-ins of bin but those named
+# ($@), on a PATH that holds them and the few real tools tools/need reads
+# with, and nothing else, so that no real apt-get, dpkg, usermod or sudo can
+# run. Its standard input is a terminal where $stdin is tty, else
+# /dev/null; its output is in out and err, its status in status.
+need_run() {
+    local tool
+    rm -rf path calls && mkdir path
+    for tool in bin/*; do
+        [[ " $* " == *" ${tool#bin/} "* ]] || ln -s "$PWD/$tool" path/
+    done
+    status=0
+    if [ "$stdin" = tty ]; then
+        env PATH="$PWD/path:$PWD/tools" SHELL=/bin/sh "$(command -v script)" -qec \
+            'tree/tools/need test >out 2>err' /dev/null </dev/null >/dev/null || status=$?
+    else
+        env PATH="$PWD/path:$PWD/tools" sh -c 'tree/tools/need test >out 2>err' </dev/null || status=$?
+    fi
+}
+
+@test "need names what is missing, installs it as root or through sudo where it can ask or needs none, else prints the one command that does" {
+    local packages subids user sudo stdin does expected named install commands=()
+    local apt='apt-get -o DPkg::Lock::Timeout=600' ids='usermod --add-subuids 331072-396607 --add-subgids 331072-396607'
+    cd "$BATS_TEST_TMPDIR"
+    need_tree
+    export STAND_IN_DIR=$PWD STAND_IN_USER STAND_IN_UID STAND_IN_GID STAND_IN_SUDO
+    # The packages' states: each installed, or one of each state, or no
+    # dpkg and apt-get at all; whether the user has subordinate ids (no: only
+    # other users have; partial: uids only, and subgid's owner is the
+    # user's group); the user; sudo; standard input; then what tools/need
+    # does, and its status.
+    while read -r packages subids user sudo stdin does expected; do
+        echo "$packages packages, subordinate ids $subids, $user, sudo $sudo, stdin $stdin:"
+        STAND_IN_USER=$user STAND_IN_UID=1000 STAND_IN_GID=2000 STAND_IN_SUDO=$sudo
+        [ "$user" != root ] || STAND_IN_UID=0 STAND_IN_GID=0
+        case $packages in
+        installed)
+            printf '%s installed\n' cmake tmux bats lintian reuse wine32:i386 ci-only \
+                crossbuild-essential-s390x libstdc++6:s390x >states
+            named='' commands=()
+            ;;
+        mixed)
+            # reuse is one that dpkg does not know.
+            printf '%s\n' 'cmake installed' 'tmux not-installed' 'bats config-files' \
+                'lintian half-installed' 'wine32:i386 installed' 'ci-only not-installed' \
+                'crossbuild-essential-s390x installed' 'libstdc++6:s390x not-installed' >states
+            named='tmux bats lintian reuse libstdc++6:s390x'
+            commands=('dpkg --add-architecture s390x' "$apt update" "$apt install -y --no-install-recommends $named")
+            ;;
+        no-dpkg)
+            named='cmake tmux bats lintian reuse wine32:i386 crossbuild-essential-s390x libstdc++6:s390x'
+            commands=('dpkg --add-architecture i386' 'dpkg --add-architecture s390x' "$apt update"
+                "$apt install -y --no-install-recommends $named")
+            ;;
+        esac
+        case $subids in
+        yes) printf '%s\n' alice:100000:65536 "$user:165536:65536" >tree/ids/subuid
+            printf '%s\n' alice:100000:65536 "$STAND_IN_UID:165536:65536" >tree/ids/subgid ;;
+        no) printf '%s\n' alice:100000:65536 4000:165536:65536 >tree/ids/subuid
+            printf '%s\n' alice:100000:65536 bob:231072:100000 >tree/ids/subgid ;;
+        partial) printf '%s\n' alice:100000:65536 "$user:165536:65536" >tree/ids/subuid
+            printf '%s\n' alice:100000:65536 "$STAND_IN_GID:231072:100000" >tree/ids/subgid ;;
+        esac
+        if [ "$subids" != yes ]; then
+            named="${named:+$named, and }subordinate ids for $user"
+            commands+=("$ids $user")
+        fi
+        install=$(printf '%s && ' "${commands[@]}")
+        install=${install% && }
+
+        # shellcheck disable=SC2046 # the stand-ins left out, one a word
+        need_run $([ "$sudo" != none ] || echo sudo) $([ "$packages" != no-dpkg ] || echo apt-get dpkg dpkg-query)
+        touch calls
+        : >want_out
+        : >want_err
+        : >want_calls
+        case $does in
+        installs | sudo-installs)
+            echo "Installing: $named" >want_out
+            [ "$does" = installs ] || echo "sudo env DEBIAN_FRONTEND=noninteractive sh -c $install" >want_calls
+            printf '%s\n' "${commands[@]}" >>want_calls
+            ;;
+        root-command) printf '%s\n' "Missing: $named" "This one command, run as root, installs them all:" \
+            "  $install" >want_err ;;
+        sudo-command) printf '%s\n' "Missing: $named" \
+            "This one command installs them all (sudo asks for a password at a terminal):" \
+            "  sudo sh -c '$install'" >want_err ;;
+        debian-command) printf '%s\n' "Missing: $named" \
+            "These are Debian packages; on Debian, this one command installs them all as root:" \
+            "  $install" >want_err ;;
+        esac
+        expect_same want_out out "stdout expected" stdout
+        expect_same want_err err "stderr expected" stderr
+        expect_same want_calls calls "the installing calls expected" "the calls made"
+        expect_status "$expected" "$status" "tools/need test"
+    done <<'END'
+installed yes     dev  password   -   nothing        0
+mixed     yes     root password   -   installs       0
+mixed     no      root none       -   installs       0
+installed no      dev  nopassword -   sudo-installs  0
+mixed     partial dev  nopassword -   sudo-installs  0
+mixed     yes     dev  password   tty sudo-installs  0
+mixed     yes     dev  password   -   sudo-command   1
+mixed     no      dev  none       tty root-command   1
+installed partial dev  none       -   root-command   1
+no-dpkg   yes     root none       -   debian-command 1
+END
+}
+
+@test "test-all stops at once on a machine whose Debian release tools/releases.sh does not list, naming the release and that file" {
+    local release listed outcome
+    cd "$BATS_TEST_TMPDIR"
+    release=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+    echo "this machine's release (/etc/os-release): $release"
+    [ -n "$release" ]
+    mkdir -p tree/tools
+    cp "$BATS_TEST_DIRNAME/../tools/test-all" tree/tools/
+    # A stand-in tools/need: it records that the run got that far, and ends it.
+    printf '#!/bin/sh\necho "need $*" >>"%s/calls"\nexit 3\n' "$PWD" >tree/tools/need
+    chmod +x tree/tools/need
+    # The releases listed, and whether test-all stops before tools/need.
+    while IFS='|' read -r listed outcome; do
+        sed "s/^releases=.*/releases='$listed'/" "$BATS_TEST_DIRNAME/../tools/releases.sh" >tree/tools/releases.sh
+        grep -qx "releases='$listed'" tree/tools/releases.sh
+        rm -f calls
+        run tree/tools/test-all
+        echo "releases $listed: status $status: $output; calls: $(cat calls 2>/dev/null)"
+        case $outcome in
+        stops)
+            expect_status 1 "$status" "tools/test-all"
+            [ "${#lines[@]}" -eq 1 ]
+            [[ ${lines[0]} == *" $release "* && ${lines[0]} == *tools/releases.sh* ]]
+            [ ! -e calls ] && [ ! -e tree/build ]
+            ;;
+        goes-on)
+            expect_status 3 "$status" "tools/test-all"
+            [ "$(cat calls)" = "need test" ]
+            ;;
+        esac
+    done <<END
+hamm slink|stops
+hamm $release|goes-on
+END
+}

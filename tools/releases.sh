@@ -11,9 +11,10 @@ is_release() {
     esac
 }
 
-# Prints the machine's own Debian release where it is one of them, else the
-# oldest.
+# Prints the machine's own Debian release, or says it is none of them and fails.
 machine_release() {
     set -- "$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release 2>/dev/null)"
-    if is_release "$1"; then echo "$1"; else echo "${releases%% *}"; fi
+    is_release "$1" && echo "$1" && return
+    echo "This machine's Debian release, ${1:-unknown} (/etc/os-release), is not one of tools/releases.sh's: $releases" >&2
+    return 1
 }
