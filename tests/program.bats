@@ -53,3 +53,13 @@ setup() {
     fi
     expect_status 0 "$status" "stdout read by no one"
 }
+
+# The terminal tests run it, and Wine, in what a login session gives: a
+# runtime directory of the test home, which only its user may enter.
+@test "the test's session has XDG_RUNTIME_DIR, a directory of its HOME that only its user may enter" {
+    local seen
+    seen=$(stat -c '%F, mode %a, owner %u' "${XDG_RUNTIME_DIR:?is not set}")
+    echo "HOME: $HOME; XDG_RUNTIME_DIR: $XDG_RUNTIME_DIR, $seen"
+    [[ "$XDG_RUNTIME_DIR" == "$HOME"/* ]]
+    [ "$seen" = "directory, mode 700, owner $(id -u)" ]
+}
