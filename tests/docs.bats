@@ -37,18 +37,27 @@ expect_agree() {
     }
 }
 
-@test "README.md names the Debian releases of tools/releases.sh, by their numbers" {
+# The text of document $1 as one line, its line breaks spaces: a claim
+# may wrap.
+as_one_line() {
+    tr -s '\n ' '  ' <"$1"
+}
+
+@test "README.md names the Debian releases of tools/releases.sh, by their numbers, wherever it names them" {
     . tools/releases.sh
-    local versions='' release
+    local versions='' release mention status=0
     for release in $releases; do
         versions="$versions $(awk -F, -v r="$release" '$3 == r { print $1 }' /usr/share/distro-info/debian.csv)"
     done
-    named=$(grep -oE 'Debian [0-9]+( (and|or) [0-9]+)*' README.md | grep -oE '[0-9]+')
-    expect_agree README.md "Debian releases" "$named" "tools/releases.sh ($releases)" "$versions" || {
-        echo "README.md's lines that give them:"
-        grep -nE 'Debian [0-9]+' README.md
-        return 1
-    }
+    # "Debian 12 and 13", "Debian 12, 13, or 14", "Debian 12/13": each
+    # mention names them all.
+    mentions=$(as_one_line README.md | grep -oE 'Debian [0-9]+((,? (and|or|&) |, ?| ?/ ?)[0-9]+)*')
+    [ -n "$mentions" ] || { echo "README.md names no Debian release by number"; return 1; }
+    while read -r mention; do
+        expect_agree README.md "Debian releases in \"$mention\"" "$(grep -oE '[0-9]+' <<<"$mention")" \
+            "tools/releases.sh ($releases)" "$versions" || status=1
+    done <<<"$mentions"
+    return "$status"
 }
 
 @test "README.md and HACKING.md name no architecture but amd64 and those of architectures.txt" {
