@@ -130,10 +130,36 @@ copyrights() {
 
 @test "every file of the tree that README.md and HACKING.md name is there" {
     local doc path status=0
+    source_files . | sed 's|.*/||' >"$BATS_TEST_TMPDIR/names"
     for doc in README.md HACKING.md; do
-        for path in $(grep -oE '`[^` ]+/[^` ]*`' "$doc" | tr -d '`' | grep -vE '^(build/|/|~|\./build)|=' | sort -u); do
-            [ -e "$path" ] || { echo "$doc names $path, which the tree lacks" && status=1; }
+        # Each backticked path, and each name with an extension (a file of
+        # the tree, wherever it lies), but for what the build makes (the
+        # programs, packages and CMake's install_manifest.txt) and what
+        # lies outside the tree.
+        for path in $(grep -oE '`[^` ]+`' "$doc" | tr -d '`' | grep -E '/|^[^.].*\.[a-z]+$' |
+            grep -vE '^(build/|/|~|\./build)|=|\.(exe|deb|zip|tar\.gz)$|^install_manifest\.txt$' | sort -u); do
+            [ -e "$path" ] || { [[ $path != */* ]] && grep -qxF "$path" "$BATS_TEST_TMPDIR/names"; } ||
+                { echo "$doc names $path, which the tree lacks" && status=1; }
         done
     done
+    return "$status"
+}
+
+@test "README.md's examples of a wrapped area are cases of the area table of tests/rectangle_test.cpp, with those areas" {
+    local operand='(`[A-Z_]+`|-?[0-9]+)' examples cases first second area tested status=0
+    examples=$(as_one_line README.md | grep -oE "$operand × $operand is $operand" | tr -d '`')
+    [ -n "$examples" ] || { echo "README.md gives no example \"A × B is AREA\""; return 1; }
+    # The table's cases, "WIDTH HEIGHT AREA" a line.
+    cases=$(grep -oE 'AreaCase\{[^,}]+, [^,}]+, [^,}]+\}' tests/rectangle_test.cpp | sed 's/^AreaCase{//; s/[,}]//g')
+    [ -n "$cases" ]
+    while read -r first _ second _ area; do
+        tested=$(awk -v a="$first" -v b="$second" '($1 == a && $2 == b) || ($1 == b && $2 == a) { print $3 }' \
+            <<<"$cases" | sort -u | paste -sd ' ')
+        [ "$tested" = "$area" ] || {
+            echo "README.md says $first × $second is $area; the area table of tests/rectangle_test.cpp has" \
+                "${tested:+that case with area }${tested:-no such case}"
+            status=1
+        }
+    done <<<"$examples"
     return "$status"
 }
