@@ -11,13 +11,13 @@ setup() {
     cd "$CRECTANGLE_SOURCE" || return
 }
 
-# Passes if the words of $3 and $5 are the same set; else says that
-# document $1 gives $2 as $3, and $4 has them as $5.
+# Passes if the words of $3 and $5 are the same set, and $5 has some;
+# else says that document $1 gives $2 as $3, and $4 has them as $5.
 expect_agree() {
     local got wanted
     got=$(printf '%s\n' $3 | LC_ALL=C sort -u | paste -sd ' ')
     wanted=$(printf '%s\n' $5 | LC_ALL=C sort -u | paste -sd ' ')
-    [ "$got" = "$wanted" ] && return
+    [ -n "$wanted" ] && [ "$got" = "$wanted" ] && return
     echo "$1 gives the $2 as \"$got\"; $4 has \"$wanted\""
     return 1
 }
