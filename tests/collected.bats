@@ -43,7 +43,8 @@ i386 Intel 80386'
         echo "$deb: Architecture $field; the program is for $machine; the README says \"$said\""
         [ "$field" = "$arch" ] || { echo "  its Architecture is $field, its name's $arch" && status=1; }
         [ -n "$wanted" ] || { echo "  tests/collected.bats gives $arch no ELF machine" && status=1; }
-        [ "$machine" = "$wanted" ] || { echo "  its program is for $machine, $arch's are for $wanted" && status=1; }
+        [ -z "$wanted" ] || [ "$machine" = "$wanted" ] ||
+            { echo "  its program is for $machine, $arch's are for $wanted" && status=1; }
         [ "$said" = "$cpu ($arch)" ] ||
             { echo "  its README says the program is for \"$said\", not \"$cpu ($arch)\" (Debian's CPU of $arch)" && status=1; }
     done
