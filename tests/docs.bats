@@ -11,13 +11,13 @@ setup() {
     cd "$CRECTANGLE_SOURCE" || return
 }
 
-# Passes if the words of $3 and $5 are the same set; else says that
-# document $1 gives $2 as $3, and $4 has them as $5.
+# Passes if the words of $3 and $5 are the same set, and $5 has some;
+# else says that document $1 gives $2 as $3, and $4 has them as $5.
 expect_agree() {
     local got wanted
     got=$(printf '%s\n' $3 | LC_ALL=C sort -u | paste -sd ' ')
     wanted=$(printf '%s\n' $5 | LC_ALL=C sort -u | paste -sd ' ')
-    [ "$got" = "$wanted" ] && return
+    [ -n "$wanted" ] && [ "$got" = "$wanted" ] && return
     echo "$1 gives the $2 as \"$got\"; $4 has \"$wanted\""
     return 1
 }
@@ -37,18 +37,27 @@ expect_agree() {
     }
 }
 
-@test "README.md names the Debian releases of tools/releases.sh, by their numbers" {
+# The text of document $1 as one line, its line breaks spaces: a claim
+# may wrap.
+as_one_line() {
+    tr -s '\n ' '  ' <"$1"
+}
+
+@test "README.md names the Debian releases of tools/releases.sh, by their numbers, wherever it names them" {
     . tools/releases.sh
-    local versions='' release
+    local versions='' release mention status=0
     for release in $releases; do
         versions="$versions $(awk -F, -v r="$release" '$3 == r { print $1 }' /usr/share/distro-info/debian.csv)"
     done
-    named=$(grep -oE 'Debian [0-9]+( (and|or) [0-9]+)*' README.md | grep -oE '[0-9]+')
-    expect_agree README.md "Debian releases" "$named" "tools/releases.sh ($releases)" "$versions" || {
-        echo "README.md's lines that give them:"
-        grep -nE 'Debian [0-9]+' README.md
-        return 1
-    }
+    # "Debian 12 and 13", "Debian 12, 13, or 14", "Debian 12/13": each
+    # mention names them all.
+    mentions=$(as_one_line README.md | grep -oE 'Debian [0-9]+((,? (and|or|&) |, ?| ?/ ?)[0-9]+)*')
+    [ -n "$mentions" ] || { echo "README.md names no Debian release by number"; return 1; }
+    while read -r mention; do
+        expect_agree README.md "Debian releases in \"$mention\"" "$(grep -oE '[0-9]+' <<<"$mention")" \
+            "tools/releases.sh ($releases)" "$versions" || status=1
+    done <<<"$mentions"
+    return "$status"
 }
 
 @test "README.md and HACKING.md name no architecture but amd64 and those of architectures.txt" {
@@ -121,10 +130,36 @@ copyrights() {
 
 @test "every file of the tree that README.md and HACKING.md name is there" {
     local doc path status=0
+    source_files . | sed 's|.*/||' >"$BATS_TEST_TMPDIR/names"
     for doc in README.md HACKING.md; do
-        for path in $(grep -oE '`[^` ]+/[^` ]*`' "$doc" | tr -d '`' | grep -vE '^(build/|/|~|\./build)|=' | sort -u); do
-            [ -e "$path" ] || { echo "$doc names $path, which the tree lacks" && status=1; }
+        # Each backticked path, and each name with an extension (a file of
+        # the tree, wherever it lies), but for what the build makes (the
+        # programs, packages and CMake's install_manifest.txt) and what
+        # lies outside the tree.
+        for path in $(grep -oE '`[^` ]+`' "$doc" | tr -d '`' | grep -E '/|^[^.].*\.[a-z]+$' |
+            grep -vE '^(build/|/|~|\./build)|=|\.(exe|deb|zip|tar\.gz)$|^install_manifest\.txt$' | sort -u); do
+            [ -e "$path" ] || { [[ $path != */* ]] && grep -qxF "$path" "$BATS_TEST_TMPDIR/names"; } ||
+                { echo "$doc names $path, which the tree lacks" && status=1; }
         done
     done
+    return "$status"
+}
+
+@test "README.md's examples of a wrapped area are cases of the area table of tests/rectangle_test.cpp, with those areas" {
+    local operand='(`[A-Z_]+`|-?[0-9]+)' examples cases first second area tested status=0
+    examples=$(as_one_line README.md | grep -oE "$operand × $operand is $operand" | tr -d '`')
+    [ -n "$examples" ] || { echo "README.md gives no example \"A × B is AREA\""; return 1; }
+    # The table's cases, "WIDTH HEIGHT AREA" a line.
+    cases=$(grep -oE 'AreaCase\{[^,}]+, [^,}]+, [^,}]+\}' tests/rectangle_test.cpp | sed 's/^AreaCase{//; s/[,}]//g')
+    [ -n "$cases" ]
+    while read -r first _ second _ area; do
+        tested=$(awk -v a="$first" -v b="$second" '($1 == a && $2 == b) || ($1 == b && $2 == a) { print $3 }' \
+            <<<"$cases" | sort -u | paste -sd ' ')
+        [ "$tested" = "$area" ] || {
+            echo "README.md says $first × $second is $area; the area table of tests/rectangle_test.cpp has" \
+                "${tested:+that case with area }${tested:-no such case}"
+            status=1
+        }
+    done <<<"$examples"
     return "$status"
 }

@@ -367,6 +367,30 @@ one\r\ntwo\n|fails
 END
 }
 
+@test "docs.bats's expect_agree passes only on the same words in any order, none lacking or besides, else says both" {
+    local named source said out
+    load_functions docs.bats expect_agree
+    # What the document names, what the source has, and what a failure says.
+    while IFS='|' read -r named source said; do
+        if out=$(expect_agree README.md releases "$named" tools/releases.sh "$source"); then
+            echo "\"$named\" | \"$source\": passed"
+            [ -z "$said" ]
+        else
+            echo "\"$named\" | \"$source\": $out"
+            [ "$out" = "$said" ]
+        fi
+    done <<'END'
+12 13|12 13|
+13 12 13|12  13|
+12|12 13|README.md gives the releases as "12"; tools/releases.sh has "12 13"
+12 13 14|12 13|README.md gives the releases as "12 13 14"; tools/releases.sh has "12 13"
+12 14|12 13|README.md gives the releases as "12 14"; tools/releases.sh has "12 13"
+|12 13|README.md gives the releases as ""; tools/releases.sh has "12 13"
+||README.md gives the releases as ""; tools/releases.sh has ""
+12|  |README.md gives the releases as "12"; tools/releases.sh has ""
+END
+}
+
 # What a wait repeats: a look that finds the state can no longer come, and
 # one that never finds it.
 cannot_come() {
