@@ -120,6 +120,67 @@ END
     [ ! -s "$BATS_TEST_TMPDIR/out" ]
 }
 
+# Calls cmake/require.cmake's crectangle_require_program, from a copy in a
+# stand-in tree, for package $2 and tools $3 (one a word): with the tree's
+# packages.txt a stand-in when $1 is "listed", none when it is "unlisted".
+# PATH has stand-ins of the tools named "present-*". Prints what
+# configuring tells the user: the program it found, or CMake's error in one
+# line.
+require_program() {
+    local tree=$BATS_TEST_TMPDIR/$1
+    if [ ! -d "$tree" ]; then
+        mkdir -p "$tree/cmake"
+        cp "$BATS_TEST_DIRNAME/../cmake/require.cmake" "$tree/cmake/"
+        printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'include(cmake/require.cmake)' \
+            'separate_arguments(tools UNIX_COMMAND "${TOOLS}")' \
+            'crectangle_require_program(FOUND "${PACKAGE}" ${tools})' 'message("found ${FOUND}")' \
+            >"$tree/call.cmake"
+    fi
+    [ "$1" = unlisted ] || cat >"$tree/packages.txt" <<'END'
+# A stand-in: the package, then what needs it. A comment names uidmap.
+g++                  build
+tesseract-ocr        test
+tesseract-ocr-eng    test
+wine                 test
+wine32:i386          test
+END
+    (cd "$tree" && cmake -DPACKAGE="$2" -DTOOLS="$3" -P call.cmake 2>&1) |
+        awk '/^found / { print } /^CMake Error/ { error = 1; next } /^Call Stack/ { error = 0 }
+            error && NF { sub(/^ +/, ""); text = text (text == "" ? "" : " ") $0 }
+            END { if (text != "") { gsub(/  +/, " ", text); print text } }'
+}
+
+@test "require.cmake finds a tool, fails on a package that packages.txt does not name, and names a missing tool's package and the command that installs it" {
+    local bin=$BATS_TEST_TMPDIR/bin listed package tools said out tool
+    mkdir "$bin"
+    for tool in present-ocr present-wine present-strip present-gcc; do
+        printf '#!/bin/sh\n' >"$bin/$tool"
+        chmod +x "$bin/$tool"
+    done
+    PATH=$bin:$PATH
+    # Whether packages.txt is there, the package and tools the caller names,
+    # and what configuring says.
+    while IFS='|' read -r listed package tools said; do
+        out=$(require_program "$listed" "$package" "$tools")
+        echo "$listed, $package ($tools): $out"
+        [ "$out" = "$said" ] || { echo "expected: $said"; return 1; }
+    done <<END
+listed|tesseract-ocr|present-ocr|found $bin/present-ocr
+listed|tesseract|present-ocr|present-ocr's package, tesseract, is not one packages.txt names
+listed|tesseract-ocr-eng|absent-ocr present-ocr|found $bin/present-ocr
+listed|uidmap|present-ocr|present-ocr's package, uidmap, is not one packages.txt names
+listed|wine and wine32:i386|present-wine|found $bin/present-wine
+listed|wine and wine32|present-wine|present-wine's package, wine32, is not one packages.txt names
+listed|binutils|present-strip|found $bin/present-strip
+listed|crossbuild-essential-armhf|present-gcc|found $bin/present-gcc
+listed|g++|absent-c++ absent-g++|absent-c++ or absent-g++ not found. Install the Debian package g++, or run tools/need build (tools/run runs it), which installs what building needs.
+listed|binutils|absent-strip|absent-strip not found. Install the Debian package binutils, or run tools/need build (tools/run runs it), which installs what building needs.
+listed|tesseract-ocr|absent-ocr|absent-ocr not found. Install the Debian package tesseract-ocr, or run tools/need test (tools/test-all runs it), which installs everything the tests need.
+unlisted|tesseract|present-ocr|found $bin/present-ocr
+unlisted|g++|absent-g++|absent-g++ not found. Install the Debian package g++, or run tools/need test (tools/test-all runs it), which installs everything the tests need.
+END
+}
+
 @test "expect_status passes only on the status expected, and says what another means, as system() returns it where it may" {
     local expected actual from message out
     # shellcheck disable=SC2154 # wait_bound: helpers.bash, loaded by setup
