@@ -148,12 +148,22 @@ host_pause() {
 # Passes if status $2 is $1; else says what $2 means, for the run named $3
 # if given, and fails: as the shell reports a command's end, or, with
 # "system" as $4 (the status may be what the program's system() returned:
-# the interpreter's wait status, or -1 when none can start), as that.
+# the interpreter's wait status, or -1 when none can start), as that. Under
+# Wine it is the low byte of an exit code, which Wine passes on: Windows
+# has no signals, and its system() returns the interpreter's exit code.
 expect_status() {
     (($2 == $1)) && return
-    local meaning signal
+    local meaning signal=''
+    (($2 <= 128)) || signal=$(kill -l $(($2 - 128)) 2>/dev/null) || true
     if [ "${4:-}" = system ] && (($2 == 255)); then
         meaning="-1, which system() returns when no interpreter can start"
+    elif [[ $2 != 12[467] && -n "${CRECTANGLE_WINE:-}" ]]; then
+        if [ "${4:-}" = system ]; then
+            meaning="the low byte of the interpreter's exit code, as system() returns it on Windows and Wine passes it on"
+        else
+            meaning="the low byte of an exit code, as Wine passes on how Windows ends a program (it has no signals)"
+        fi
+        meaning+=${signal:+"; or 128 + $(($2 - 128)), as the shell reports Wine ended by SIG$signal"}
     elif [ "${4:-}" = system ] && (($2 < 128)) && signal=$(kill -l "$2" 2>/dev/null); then
         meaning="the wait status of an interpreter ended by SIG$signal, as system() returns it"
     else
@@ -161,7 +171,7 @@ expect_status() {
         124) meaning="timeout ended a run still going after $wait_bound s" ;;
         126) meaning="the shell could not execute the command" ;;
         127) meaning="the shell found no such command" ;;
-        *) if (($2 > 128)) && signal=$(kill -l $(($2 - 128)) 2>/dev/null); then
+        *) if [ -n "$signal" ]; then
             meaning="128 + $(($2 - 128)), as the shell reports a process ended by SIG$signal"
         fi ;;
         esac

@@ -181,29 +181,36 @@ unlisted|g++|absent-g++|absent-g++ not found. Install the Debian package g++, or
 END
 }
 
-@test "expect_status passes only on the status expected, and says what another means, as system() returns it where it may" {
-    local expected actual from message out
+@test "expect_status passes only on the status expected, and says what another means, as system() returns it where it may, as Windows reports it under Wine" {
+    local host expected actual from message out
     # shellcheck disable=SC2154 # wait_bound: helpers.bash, loaded by setup
-    while IFS='|' read -r expected actual from message; do
-        if out=$(expect_status "$expected" "$actual" "the run" "$from"); then
-            echo "$expected, $actual ($from): passed"
+    while IFS='|' read -r host expected actual from message; do
+        if out=$(CRECTANGLE_WINE=${host#linux} expect_status "$expected" "$actual" "the run" "$from"); then
+            echo "$host, $expected, $actual ($from): passed"
             [ -z "$message" ]
         else
-            echo "$expected, $actual ($from): $out"
+            echo "$host, $expected, $actual ($from): $out"
             [ "$out" = "$message" ]
         fi
     done <<END
-0|0||
-3|3|system|
-0|3||the run: status 3, not 0
-3|0||the run: status 0, not 3
-0|141||the run: status 141, not 0: 128 + 13, as the shell reports a process ended by SIGPIPE
-0|141|system|the run: status 141, not 0: 128 + 13, as the shell reports a process ended by SIGPIPE
-0|124||the run: status 124, not 0: timeout ended a run still going after $wait_bound s
-0|255||the run: status 255, not 0
-0|255|system|the run: status 255, not 0: -1, which system() returns when no interpreter can start
-0|15||the run: status 15, not 0
-0|15|system|the run: status 15, not 0: the wait status of an interpreter ended by SIGTERM, as system() returns it
+linux|0|0||
+linux|3|3|system|
+linux|0|3||the run: status 3, not 0
+linux|3|0||the run: status 0, not 3
+linux|0|141||the run: status 141, not 0: 128 + 13, as the shell reports a process ended by SIGPIPE
+linux|0|141|system|the run: status 141, not 0: 128 + 13, as the shell reports a process ended by SIGPIPE
+linux|0|124||the run: status 124, not 0: timeout ended a run still going after $wait_bound s
+linux|0|255||the run: status 255, not 0
+linux|0|255|system|the run: status 255, not 0: -1, which system() returns when no interpreter can start
+linux|0|15||the run: status 15, not 0
+linux|0|15|system|the run: status 15, not 0: the wait status of an interpreter ended by SIGTERM, as system() returns it
+wine|0|0||
+wine|0|1||the run: status 1, not 0: the low byte of an exit code, as Wine passes on how Windows ends a program (it has no signals)
+wine|0|1|system|the run: status 1, not 0: the low byte of the interpreter's exit code, as system() returns it on Windows and Wine passes it on
+wine|0|141||the run: status 141, not 0: the low byte of an exit code, as Wine passes on how Windows ends a program (it has no signals); or 128 + 13, as the shell reports Wine ended by SIGPIPE
+wine|0|255|system|the run: status 255, not 0: -1, which system() returns when no interpreter can start
+wine|0|124|system|the run: status 124, not 0: timeout ended a run still going after $wait_bound s
+wine|0|127||the run: status 127, not 0: the shell found no such command
 END
 }
 
