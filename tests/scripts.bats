@@ -240,6 +240,34 @@ one\n||stdout: empty;-one$
 END
 }
 
+@test "expect_sourced passes on the lines expected, else shows each line that differs with the source of its key" {
+    local actual shown line out
+    printf '%s\t%s\n' "name: CRectangle" "the program's name" "version: 1.0" "project()'s version" \
+        "stripped" "no symbols" >"$BATS_TEST_TMPDIR/expected"
+    # The lines read, separated by ",", and the lines that the failure
+    # shows, by ";".
+    while IFS='|' read -r actual shown; do
+        if out=$(expect_sourced "$BATS_TEST_TMPDIR/expected" <(tr , '\n' <<<"$actual") "the exe's facts" "the exe"); then
+            echo "$actual: passed"
+            [ -z "$shown$out" ]
+        else
+            echo "$actual: failed:"
+            echo "$out"
+            [ -n "$shown" ]
+            IFS=';' read -ra shown <<<"$shown"
+            for line in "--- the exe's facts" "+++ the exe" "${shown[@]}"; do
+                grep -qxF -- "$line" <<<"$out"
+            done
+        fi
+    done <<'END'
+name: CRectangle,version: 1.0,stripped|
+name: CRectangle,version: 2.0,stripped|-version: 1.0  # project()'s version$;+version: 2.0  # project()'s version$
+name: CRectangle,stripped|-version: 1.0  # project()'s version$
+name: CRectangle,version: 1.0,stripped,debug: .debug_info|+debug: .debug_info  # not expected$
+name: CRectangle,version: 1.0|-stripped  # no symbols$
+END
+}
+
 @test "expect_listed passes on the same lines in any order, else names each that is lacking or there besides" {
     local expected actual said out
     # The lines of each list, separated by ",", and what a failure says,
