@@ -148,12 +148,22 @@ host_pause() {
 # Passes if status $2 is $1; else says what $2 means, for the run named $3
 # if given, and fails: as the shell reports a command's end, or, with
 # "system" as $4 (the status may be what the program's system() returned:
-# the interpreter's wait status, or -1 when none can start), as that.
+# the interpreter's wait status, or -1 when none can start), as that. Under
+# Wine it is the low byte of an exit code, which Wine passes on: Windows
+# has no signals, and its system() returns the interpreter's exit code.
 expect_status() {
     (($2 == $1)) && return
-    local meaning signal
+    local meaning signal=''
+    (($2 <= 128)) || signal=$(kill -l $(($2 - 128)) 2>/dev/null) || true
     if [ "${4:-}" = system ] && (($2 == 255)); then
         meaning="-1, which system() returns when no interpreter can start"
+    elif [[ $2 != 12[467] && -n "${CRECTANGLE_WINE:-}" ]]; then
+        if [ "${4:-}" = system ]; then
+            meaning="the low byte of the interpreter's exit code, as system() returns it on Windows and Wine passes it on"
+        else
+            meaning="the low byte of an exit code, as Wine passes on how Windows ends a program (it has no signals)"
+        fi
+        meaning+=${signal:+"; or 128 + $(($2 - 128)), as the shell reports Wine ended by SIG$signal"}
     elif [ "${4:-}" = system ] && (($2 < 128)) && signal=$(kill -l "$2" 2>/dev/null); then
         meaning="the wait status of an interpreter ended by SIG$signal, as system() returns it"
     else
@@ -161,7 +171,7 @@ expect_status() {
         124) meaning="timeout ended a run still going after $wait_bound s" ;;
         126) meaning="the shell could not execute the command" ;;
         127) meaning="the shell found no such command" ;;
-        *) if (($2 > 128)) && signal=$(kill -l $(($2 - 128)) 2>/dev/null); then
+        *) if [ -n "$signal" ]; then
             meaning="128 + $(($2 - 128)), as the shell reports a process ended by SIG$signal"
         fi ;;
         esac
@@ -256,46 +266,65 @@ copyright_line() {
 windows_versions=("7 {35138b9a-5d96-4fbd-8e2d-a2440225f93a}" "8 {4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"
     "8.1 {1f676c76-80e1-4239-95bb-83d0f6d0da78}" "10 {8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")
 
-# What tests/pe_info.py must print for the exe, each value from its own
-# source and none from the resource script or manifest under test: the
-# version information in U.S. English, Unicode (block 040904B0), named as
-# the exe is (CRECTANGLE) and the program is (CRectangle), with the
-# project's version and description and LICENSE's copyright line and
-# holder; a manifest (resource 1) that names the program, its version and
-# x86, starts it as the user who runs it, without UI access, and names
-# every Windows version from the one the README promises on ("for Windows
-# N or later"); only Windows' own DLLs, and no symbols.
+# Windows' own DLLs, the only ones the exe may import.
+windows_dlls=(KERNEL32.dll msvcrt.dll)
+
+# What tests/pe_info.py must print for the exe, a line and the fact it
+# comes from (tab-separated), each value from its own source and none from
+# the resource script or manifest under test: the version information in
+# U.S. English, Unicode (block 040904B0), named as the exe is (CRECTANGLE)
+# and the program is (CRectangle), with the project's version and
+# description and LICENSE's copyright line and holder; a manifest
+# (resource 1) that names the program, its version and x86, starts it as
+# the user who runs it, without UI access, and names every Windows version
+# from the one the README promises on ("for Windows N or later"); only
+# Windows' own DLLs, and no symbols.
 expected_pe_info() {
     local copyright oldest entry from=''
     copyright=$(copyright_line) || { echo "no copyright line in $CRECTANGLE_LICENSE" >&2; return 1; }
     oldest=$(tr '\n' ' ' <"$CRECTANGLE_README" | grep -oE 'for Windows [0-9.]+ or later' | awk '{ print $3 }')
-    {
-        echo "CompanyName: ${copyright#Copyright (c) * }"
-        echo "FileDescription: $CRECTANGLE_DESCRIPTION"
-        echo "FileVersion: $CRECTANGLE_VERSION"
-        echo "InternalName: CRectangle"
-        echo "LegalCopyright: $copyright"
-        echo "OriginalFilename: $(basename "$CRECTANGLE")"
-        echo "ProductName: CRectangle"
-        echo "ProductVersion: $CRECTANGLE_VERSION"
-    } | sed 's/^/string 040904B0 /' | LC_ALL=C sort
-    echo "fixed FileVersion: $CRECTANGLE_VERSION.0"
-    echo "fixed ProductVersion: $CRECTANGLE_VERSION.0"
-    echo "manifest 1"
-    echo "manifest assemblyIdentity: name=CRectangle version=$CRECTANGLE_VERSION.0 processorArchitecture=x86"
-    echo "manifest requestedExecutionLevel: asInvoker uiAccess=false"
+    printf 'string 040904B0 %s\t%s\n' \
+        "CompanyName: ${copyright#Copyright (c) * }" "LICENSE's holder" \
+        "FileDescription: $CRECTANGLE_DESCRIPTION" "project()'s description" \
+        "FileVersion: $CRECTANGLE_VERSION" "project()'s version" \
+        "InternalName: CRectangle" "the program's name" \
+        "LegalCopyright: $copyright" "LICENSE's copyright line" \
+        "OriginalFilename: $(basename "$CRECTANGLE")" "the exe's file name" \
+        "ProductName: CRectangle" "the program's name" \
+        "ProductVersion: $CRECTANGLE_VERSION" "project()'s version" | LC_ALL=C sort
+    printf '%s\t%s\n' \
+        "fixed FileVersion: $CRECTANGLE_VERSION.0" "project()'s version" \
+        "fixed ProductVersion: $CRECTANGLE_VERSION.0" "project()'s version" \
+        "manifest 1" "a manifest, resource 1" \
+        "manifest assemblyIdentity: name=CRectangle version=$CRECTANGLE_VERSION.0 processorArchitecture=x86" \
+        "the program's name, project()'s version, x86" \
+        "manifest requestedExecutionLevel: asInvoker uiAccess=false" "run as its user, without UI access"
     for entry in "${windows_versions[@]}"; do
         [ "${entry% *}" = "$oldest" ] && from=1
-        [ -z "$from" ] || echo "manifest supportedOS: ${entry#* }"
+        [ -z "$from" ] || printf 'manifest supportedOS: %s\tthe README: for Windows %s or later\n' "${entry#* }" "$oldest"
     done
     [ -n "$from" ] || echo "the README promises Windows '$oldest' or later, a version not known here" >&2
-    printf 'import: %s\n' KERNEL32.dll msvcrt.dll
-    echo "symbols: 0"
+    printf "import: %s\tWindows' own DLLs\n" "${windows_dlls[@]}"
+    printf 'symbols: 0\tstripped\n'
+}
+
+# Passes if file $2, of lines "KEY: VALUE" (or KEY alone), holds the lines
+# of file $1, each "LINE<tab>SOURCE", in their order; else shows how they
+# differ, as expect_same does under labels $3 and $4, each line followed by
+# "# " and the source of its KEY in $1, or "# not expected". Either may be a
+# pipe, read once.
+expect_sourced() {
+    cat "$1" >"$BATS_TEST_TMPDIR/sourced"
+    expect_same <(sed 's/\t/  # /' "$BATS_TEST_TMPDIR/sourced") \
+        <(awk -F'\t' 'function key(line) { sub(/: .*/, "", line); return line }
+            NR == FNR { source[key($1)] = $2; next }
+            { print $0 "  # " (key($0) in source ? source[key($0)] : "not expected") }' \
+            "$BATS_TEST_TMPDIR/sourced" "$2") "$3" "$4"
 }
 
 # Passes if executable $1 reads back as expected_pe_info says.
 expect_pe_info() {
-    /usr/bin/python3 "$BATS_TEST_DIRNAME/pe_info.py" "$1" >"$BATS_TEST_TMPDIR/pe_info"
-    cat "$BATS_TEST_TMPDIR/pe_info"
-    diff <(expected_pe_info) "$BATS_TEST_TMPDIR/pe_info"
+    /usr/bin/python3 "$BATS_TEST_DIRNAME/pe_info.py" "$1" >"$BATS_TEST_TMPDIR/pe_info" || return 1
+    expect_sourced <(expected_pe_info) "$BATS_TEST_TMPDIR/pe_info" \
+        "what the exe must hold, and where each line comes from" "what tests/pe_info.py read from $(basename "$1")"
 }

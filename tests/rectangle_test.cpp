@@ -8,6 +8,7 @@
 #include <array>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <ostream>
@@ -17,6 +18,9 @@
 // NOLINTEND(misc-include-cleaner)
 
 #include <gtest/gtest.h>
+#if UINTPTR_MAX == UINT32_MAX
+#include <unistd.h>
+#endif
 
 #define main program_main
 #include "CRectangle.cpp" // NOLINT(bugprone-suspicious-include)
@@ -77,5 +81,41 @@ TEST(Rectangle, WritesNothing) {
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "");
 }
+
+#if UINTPTR_MAX == UINT32_MAX
+// Where pointers are 32 bits, so is long, and arithmetic that is exact on
+// 64 bits can overflow: there the tests are built so that signed overflow
+// executes an illegal instruction (tests/CMakeLists.txt); this file asks
+// the compiler, not the build, where that is, so that a build that lost the
+// flag still runs the canary below. A test that dies by the trap first says
+// what it means; then the trap ends the process as it would have (on
+// Windows, raise() ends it with status 3).
+extern "C" void say_what_the_trap_means(int /*signal*/) {
+    static const char meaning[] =
+        "illegal instruction: the trap for signed overflow, which this 32-bit build has: a "
+        "signed product in area() overflowed, where the area must wrap as unsigned\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, meaning, sizeof meaning - 1);
+    std::signal(SIGILL, SIG_DFL);
+    std::raise(SIGILL);
+}
+[[maybe_unused]] const auto trap_handling = std::signal(SIGILL, say_what_the_trap_means);
+
+// An area in long, as area() must not compute it: where long is 32 bits,
+// INT_MAX by 2 overflows.
+long area_in_long(long width, long height) { return width * height; }
+
+// The trap is a build setting that nothing else would miss: a known signed
+// overflow must die by it, saying what it means.
+// cppcheck-suppress unusedFunction ; GoogleTest registers the test
+TEST(OverflowDeathTest, TrapsWherePointersAre32Bits) {
+    volatile long width = INT_MAX; // read at run time, not folded at compile time
+    EXPECT_DEATH(std::cout << area_in_long(width, 2), "the trap for signed overflow")
+        << "signed overflow on this 32-bit target did not trap: the trap flag is gone "
+           "(tests/CMakeLists.txt)";
+    if (!HasFailure()) {
+        std::cout << "signed overflow on this 32-bit target traps as it should\n";
+    }
+}
+#endif
 
 } // namespace

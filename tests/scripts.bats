@@ -120,29 +120,97 @@ END
     [ ! -s "$BATS_TEST_TMPDIR/out" ]
 }
 
-@test "expect_status passes only on the status expected, and says what another means, as system() returns it where it may" {
-    local expected actual from message out
+# Calls cmake/require.cmake's crectangle_require_program, from a copy in a
+# stand-in tree, for package $2 and tools $3 (one a word): with the tree's
+# packages.txt a stand-in when $1 is "listed", none when it is "unlisted".
+# PATH has stand-ins of the tools named "present-*". Prints what
+# configuring tells the user: the program it found, or CMake's error in one
+# line.
+require_program() {
+    local tree=$BATS_TEST_TMPDIR/$1
+    if [ ! -d "$tree" ]; then
+        mkdir -p "$tree/cmake"
+        cp "$BATS_TEST_DIRNAME/../cmake/require.cmake" "$tree/cmake/"
+        printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'include(cmake/require.cmake)' \
+            'separate_arguments(tools UNIX_COMMAND "${TOOLS}")' \
+            'crectangle_require_program(FOUND "${PACKAGE}" ${tools})' 'message("found ${FOUND}")' \
+            >"$tree/call.cmake"
+    fi
+    [ "$1" = unlisted ] || cat >"$tree/packages.txt" <<'END'
+# A stand-in: the package, then what needs it. A comment names uidmap.
+g++                  build
+tesseract-ocr        test
+tesseract-ocr-eng    test
+wine                 test
+wine32:i386          test
+END
+    (cd "$tree" && cmake -DPACKAGE="$2" -DTOOLS="$3" -P call.cmake 2>&1) |
+        awk '/^found / { print } /^CMake Error/ { error = 1; next } /^Call Stack/ { error = 0 }
+            error && NF { sub(/^ +/, ""); text = text (text == "" ? "" : " ") $0 }
+            END { if (text != "") { gsub(/  +/, " ", text); print text } }'
+}
+
+@test "require.cmake finds a tool, fails on a package that packages.txt does not name, and names a missing tool's package and the command that installs it" {
+    local bin=$BATS_TEST_TMPDIR/bin listed package tools said out tool
+    mkdir "$bin"
+    for tool in present-ocr present-wine present-strip present-gcc; do
+        printf '#!/bin/sh\n' >"$bin/$tool"
+        chmod +x "$bin/$tool"
+    done
+    PATH=$bin:$PATH
+    # Whether packages.txt is there, the package and tools the caller names,
+    # and what configuring says.
+    while IFS='|' read -r listed package tools said; do
+        out=$(require_program "$listed" "$package" "$tools")
+        echo "$listed, $package ($tools): $out"
+        [ "$out" = "$said" ] || { echo "expected: $said"; return 1; }
+    done <<END
+listed|tesseract-ocr|present-ocr|found $bin/present-ocr
+listed|tesseract|present-ocr|present-ocr's package, tesseract, is not one packages.txt names
+listed|tesseract-ocr-eng|absent-ocr present-ocr|found $bin/present-ocr
+listed|uidmap|present-ocr|present-ocr's package, uidmap, is not one packages.txt names
+listed|wine and wine32:i386|present-wine|found $bin/present-wine
+listed|wine and wine32|present-wine|present-wine's package, wine32, is not one packages.txt names
+listed|binutils|present-strip|found $bin/present-strip
+listed|crossbuild-essential-armhf|present-gcc|found $bin/present-gcc
+listed|g++|absent-c++ absent-g++|absent-c++ or absent-g++ not found. Install the Debian package g++, or run tools/need build (tools/run runs it), which installs what building needs.
+listed|binutils|absent-strip|absent-strip not found. Install the Debian package binutils, or run tools/need build (tools/run runs it), which installs what building needs.
+listed|tesseract-ocr|absent-ocr|absent-ocr not found. Install the Debian package tesseract-ocr, or run tools/need test (tools/test-all runs it), which installs everything the tests need.
+unlisted|tesseract|present-ocr|found $bin/present-ocr
+unlisted|g++|absent-g++|absent-g++ not found. Install the Debian package g++, or run tools/need test (tools/test-all runs it), which installs everything the tests need.
+END
+}
+
+@test "expect_status passes only on the status expected, and says what another means, as system() returns it where it may, as Windows reports it under Wine" {
+    local host expected actual from message out
     # shellcheck disable=SC2154 # wait_bound: helpers.bash, loaded by setup
-    while IFS='|' read -r expected actual from message; do
-        if out=$(expect_status "$expected" "$actual" "the run" "$from"); then
-            echo "$expected, $actual ($from): passed"
+    while IFS='|' read -r host expected actual from message; do
+        if out=$(CRECTANGLE_WINE=${host#linux} expect_status "$expected" "$actual" "the run" "$from"); then
+            echo "$host, $expected, $actual ($from): passed"
             [ -z "$message" ]
         else
-            echo "$expected, $actual ($from): $out"
+            echo "$host, $expected, $actual ($from): $out"
             [ "$out" = "$message" ]
         fi
     done <<END
-0|0||
-3|3|system|
-0|3||the run: status 3, not 0
-3|0||the run: status 0, not 3
-0|141||the run: status 141, not 0: 128 + 13, as the shell reports a process ended by SIGPIPE
-0|141|system|the run: status 141, not 0: 128 + 13, as the shell reports a process ended by SIGPIPE
-0|124||the run: status 124, not 0: timeout ended a run still going after $wait_bound s
-0|255||the run: status 255, not 0
-0|255|system|the run: status 255, not 0: -1, which system() returns when no interpreter can start
-0|15||the run: status 15, not 0
-0|15|system|the run: status 15, not 0: the wait status of an interpreter ended by SIGTERM, as system() returns it
+linux|0|0||
+linux|3|3|system|
+linux|0|3||the run: status 3, not 0
+linux|3|0||the run: status 0, not 3
+linux|0|141||the run: status 141, not 0: 128 + 13, as the shell reports a process ended by SIGPIPE
+linux|0|141|system|the run: status 141, not 0: 128 + 13, as the shell reports a process ended by SIGPIPE
+linux|0|124||the run: status 124, not 0: timeout ended a run still going after $wait_bound s
+linux|0|255||the run: status 255, not 0
+linux|0|255|system|the run: status 255, not 0: -1, which system() returns when no interpreter can start
+linux|0|15||the run: status 15, not 0
+linux|0|15|system|the run: status 15, not 0: the wait status of an interpreter ended by SIGTERM, as system() returns it
+wine|0|0||
+wine|0|1||the run: status 1, not 0: the low byte of an exit code, as Wine passes on how Windows ends a program (it has no signals)
+wine|0|1|system|the run: status 1, not 0: the low byte of the interpreter's exit code, as system() returns it on Windows and Wine passes it on
+wine|0|141||the run: status 141, not 0: the low byte of an exit code, as Wine passes on how Windows ends a program (it has no signals); or 128 + 13, as the shell reports Wine ended by SIGPIPE
+wine|0|255|system|the run: status 255, not 0: -1, which system() returns when no interpreter can start
+wine|0|124|system|the run: status 124, not 0: timeout ended a run still going after $wait_bound s
+wine|0|127||the run: status 127, not 0: the shell found no such command
 END
 }
 
@@ -169,6 +237,34 @@ one\ntwo\n|one\ntwX\n|-two$;+twX$
 one\ntwo\n|one\ntwo|-two$;+two
 one\r\ntwo\r\n|one\r\ntwo\n|-two^M$;+two$
 one\n||stdout: empty;-one$
+END
+}
+
+@test "expect_sourced passes on the lines expected, else shows each line that differs with the source of its key" {
+    local actual shown line out
+    printf '%s\t%s\n' "name: CRectangle" "the program's name" "version: 1.0" "project()'s version" \
+        "stripped" "no symbols" >"$BATS_TEST_TMPDIR/expected"
+    # The lines read, separated by ",", and the lines that the failure
+    # shows, by ";".
+    while IFS='|' read -r actual shown; do
+        if out=$(expect_sourced "$BATS_TEST_TMPDIR/expected" <(tr , '\n' <<<"$actual") "the exe's facts" "the exe"); then
+            echo "$actual: passed"
+            [ -z "$shown$out" ]
+        else
+            echo "$actual: failed:"
+            echo "$out"
+            [ -n "$shown" ]
+            IFS=';' read -ra shown <<<"$shown"
+            for line in "--- the exe's facts" "+++ the exe" "${shown[@]}"; do
+                grep -qxF -- "$line" <<<"$out"
+            done
+        fi
+    done <<'END'
+name: CRectangle,version: 1.0,stripped|
+name: CRectangle,version: 2.0,stripped|-version: 1.0  # project()'s version$;+version: 2.0  # project()'s version$
+name: CRectangle,stripped|-version: 1.0  # project()'s version$
+name: CRectangle,version: 1.0,stripped,debug: .debug_info|+debug: .debug_info  # not expected$
+name: CRectangle,version: 1.0|-stripped  # no symbols$
 END
 }
 

@@ -11,12 +11,12 @@ teardown() {
 
 @test "the executable is a 32-bit x86 console program needing only Windows' own DLLs" {
     "$CRECTANGLE_OBJDUMP" -p "$CRECTANGLE" >"$BATS_TEST_TMPDIR/headers"
-    grep -q 'file format pei-i386' "$BATS_TEST_TMPDIR/headers"
-    grep -q '^Magic.*(PE32)' "$BATS_TEST_TMPDIR/headers"
-    grep -q '^Subsystem.*(Windows CUI)' "$BATS_TEST_TMPDIR/headers"
-    awk '/DLL Name:/ { print $3 }' "$BATS_TEST_TMPDIR/headers" | sort >"$BATS_TEST_TMPDIR/dlls"
-    cat "$BATS_TEST_TMPDIR/dlls"
-    cmp <(printf '%s\n' KERNEL32.dll msvcrt.dll) "$BATS_TEST_TMPDIR/dlls"
+    expect_same <(printf '%s\n' "file format: pei-i386" "magic: PE32" "subsystem: Windows CUI") \
+        <(sed -nE 's/.*file format (.*)/file format: \1/p; s/^(Magic|Subsystem)\s.*\((.*)\)$/\L\1\E: \2/p' \
+            "$BATS_TEST_TMPDIR/headers") "a 32-bit x86 console program" "objdump -p's format, magic and subsystem"
+    # shellcheck disable=SC2154 # windows_dlls: helpers.bash, loaded by setup
+    expect_same <(printf '%s\n' "${windows_dlls[@]}") \
+        <(awk '/DLL Name:/ { print $3 }' "$BATS_TEST_TMPDIR/headers" | sort) "Windows' own DLLs" "the DLLs objdump -p names"
 }
 
 @test "the program waits at PAUSE for a key, then ends with status 0" {
