@@ -1,14 +1,13 @@
 # Run by CPack to stage the source archive (cpack-per-package.cmake sets
 # it for that package only): copies the files of the source tree into the
 # staging directory. In a git checkout those are the files git tracks;
-# outside one (an unpacked source archive or `git archive`) every file, or
-# link to a file, outside build/ and this build's directory (unless that is
-# the tree), which find never enters; it follows no link, as build/ may
-# hold one to / (a Wine prefix's drive Z:). Each copy is a new file in a
-# directory made here, so a read-only tree packages too;
-# finish-staging.cmake then gives them their modes and times.
-# packaging/commit-time gets the commit's time, as `git archive` writes it
-# there (source-date-epoch.cmake).
+# outside one (an unpacked source archive or `git archive`) each file, or
+# link to one, outside build/ and this build's directory (unless that is
+# the tree): find enters neither, and follows no link, as build/ may hold
+# one to / (a Wine prefix's drive Z:). Each copy is a new file in a
+# directory made here, so a read-only tree packages too; finish-staging.cmake
+# gives them their modes and times. packaging/commit-time gets the commit's
+# time, as `git archive` writes it there (source-date-epoch.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/source-date-epoch.cmake)
 set(source "${CPACK_CRECTANGLE_SOURCE_DIR}")
 set(stage "${CMAKE_INSTALL_PREFIX}")
