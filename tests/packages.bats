@@ -673,6 +673,23 @@ start_file_licences() {
     expect_same "$BATS_TEST_TMPDIR/notices" <(start_file_licences "$doc/copyright")
 }
 
+# bats test_tags=linux,deb
+@test "a used checkout's source package leaves out its build directory, and what dpkg-source leaves out by default" {
+    local tree=$BATS_TEST_TMPDIR/crectangle-$CRECTANGLE_VERSION path
+    mkdir "$tree"
+    cp -R "$CRECTANGLE_SOURCE/debian" "$tree/"
+    # A source file, what dpkg-source's own patterns name (an object, git's
+    # directory), and the build directory a checkout's build made.
+    for path in src/main.cpp src/main.o .git/HEAD build/release/CMakeCache.txt; do
+        mkdir -p "$(dirname "$tree/$path")"
+        echo "$path" >"$tree/$path"
+    done
+    (cd "$BATS_TEST_TMPDIR" && dpkg-source --build "$(basename "$tree")" >/dev/null)
+    tar -tf "$BATS_TEST_TMPDIR/crectangle_$CRECTANGLE_VERSION.tar.xz" >"$BATS_TEST_TMPDIR/packed"
+    expect_listed <({ (cd "$tree" && find debian -type f) && echo src/main.cpp; }) \
+        <(grep -v '/$' "$BATS_TEST_TMPDIR/packed" | sed 's|^[^/]*/||') "the source package"
+}
+
 # bats test_tags=linux,tarball
 @test "each tarball has an entry for its top folder, with the time and mode of its files" {
     local archive

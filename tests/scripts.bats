@@ -728,3 +728,35 @@ hamm slink|stops
 hamm $release|goes-on
 END
 }
+
+@test "the source archive's staging outside git copies the tree's files, and enters no build directory nor a link" {
+    local tree=$BATS_TEST_TMPDIR/tree stage=$BATS_TEST_TMPDIR/stage binary expected
+    load_functions packages.bats files_below
+    mkdir -p "$tree/src" "$tree/build/release" "$tree/out" "$BATS_TEST_TMPDIR/elsewhere"
+    echo program >"$tree/src/main.cpp"
+    echo licence >"$tree/LICENSE"
+    # A link to a file of the tree is staged as that file.
+    ln -s ../LICENSE "$tree/src/LICENSE"
+    touch "$tree/build/release/CMakeCache.txt" "$tree/out/CMakeCache.txt"
+    # build/ holds a link to /, as a Wine prefix's drive Z: is; and a link
+    # to a directory out of the tree is not followed.
+    ln -s / "$tree/build/root"
+    mkdir "$BATS_TEST_TMPDIR/outside"
+    touch "$BATS_TEST_TMPDIR/outside/file"
+    ln -s ../outside "$tree/outside"
+    # The build directory that packages (in build/, elsewhere in the tree,
+    # out of it, the tree itself), and the files staged, separated by ",".
+    while IFS='|' read -r binary expected; do
+        rm -rf "$stage"
+        echo "the build in $binary:"
+        bounded cmake -D CPACK_CRECTANGLE_SOURCE_DIR="$tree" -D CPACK_CRECTANGLE_BINARY_DIR="$tree/$binary" \
+            -D CMAKE_INSTALL_PREFIX="$stage" -P "$BATS_TEST_DIRNAME/../packaging/source-files.cmake"
+        expect_same <(tr , '\n' <<<"$expected") <(files_below "$stage") "the tree's files" staged
+    done <<'END'
+build/release|LICENSE,out/CMakeCache.txt,src/LICENSE,src/main.cpp
+out|LICENSE,src/LICENSE,src/main.cpp
+../elsewhere|LICENSE,out/CMakeCache.txt,src/LICENSE,src/main.cpp
+.|LICENSE,out/CMakeCache.txt,src/LICENSE,src/main.cpp
+END
+    cmp "$tree/LICENSE" "$stage/src/LICENSE"
+}
