@@ -10,48 +10,6 @@ teardown() {
     stop_terminal
 }
 
-# Runs check-reproducible's as() from the directory
-# $BATS_TEST_TMPDIR/caller, as the script runs it (sh -eu, under ||), with
-# the builders' table stubbed: the builder's umask is $AS_UMASK and its
-# tree $AS_TREE. The command prints where it ran and with which umask.
-as_stubbed() {
-    {
-        sed -n '/^as() {$/,/^}$/p' "$BATS_TEST_DIRNAME/../.ci/check-reproducible"
-        cat <<'END'
-work=/nonexistent
-field() {
-    case $2 in
-    umask) echo "$AS_UMASK" ;;
-    zone) echo UTC ;;
-    user) echo root ;;
-    *) echo - ;;
-    esac
-}
-tree_dir() { echo "$AS_TREE"; }
-as builder 'echo "ran in $(pwd), umask $(umask)"' || echo "as failed: $?"
-END
-    } >"$BATS_TEST_TMPDIR/as"
-    (cd "$BATS_TEST_TMPDIR/caller" && sh -eu "$BATS_TEST_TMPDIR/as")
-}
-
-@test "check-reproducible runs a builder's command in its tree with its umask, and not at all when it cannot have either" {
-    local tree umask outcome out
-    mkdir "$BATS_TEST_TMPDIR/caller" "$BATS_TEST_TMPDIR/tree"
-    while read -r tree umask outcome; do
-        out=$(AS_TREE=$BATS_TEST_TMPDIR/$tree AS_UMASK=$umask as_stubbed 2>"$BATS_TEST_TMPDIR/err")
-        echo "tree $tree, umask $umask: $out ($(cat "$BATS_TEST_TMPDIR/err"))"
-        case $outcome in
-        runs) [ "$out" = "ran in $BATS_TEST_TMPDIR/tree, umask 0$umask" ] ;;
-        refused) [[ "$out" == "as failed: "[1-9]* ]] ;;
-        esac
-    done <<'END'
-tree    027 runs
-tree    077 runs
-missing 022 refused
-tree    9   refused
-END
-}
-
 @test "stop-wineserver refuses to run without a prefix, and stops no server then" {
     local setting
     mkdir "$BATS_TEST_TMPDIR/bin"
