@@ -1,7 +1,7 @@
 # Cross-builds for the Debian architecture CRECTANGLE_ARCH (the deb-ARCH
 # presets set it) with Debian's cross toolchain (crossbuild-essential-ARCH),
-# as debhelper configures CMake when cross-building. The tests run the
-# programs under qemu-user, named explicitly (no binfmt handler needed), in
+# as debhelper configures CMake when cross-building. The package tests run
+# the .deb's program under qemu-user, named explicitly (no binfmt handler needed), in
 # the machine's own root (-L /), as a machine of that architecture runs
 # them: with libc6:ARCH's loader and libraries, not with the toolchain's
 # copies in /usr/GNU_TYPE, whose version need not be the same.
