@@ -607,18 +607,19 @@ EOF
 # cross build has), and the build log holds what it said.
 # bats test_tags=linux,deb
 @test "the .deb's build ran every test with dh_auto_test, and all passed, unless it was built with nocheck" {
-    local deb=${packages[0]} said
+    local deb=${packages[0]} said passed failed total
     # What dh_auto_test said, up to the next step of dh's.
     said=$(awk '/^   dh_auto_test / { found = 1; next } found && /^   [^ ]/ { exit } found' "${deb%.deb}.build")
     if grep -qE '^ DEB_BUILD_OPTIONS="(.* )?nocheck[ "]' "${deb%.deb}.buildinfo"; then
-        echo "built with nocheck"
+        echo "built with nocheck; dh_auto_test said: ${said:-nothing}"
         grep -qF 'The call to "dh_auto_test' "${deb%.deb}.build"
         [ -z "$said" ]
     else
-        echo "dh_auto_test said:"
-        echo "$said"
-        grep -qE '^100% tests passed, 0 tests failed out of [1-9][0-9]*$' <<<"$said"
-        # The GoogleTest among them, and none left out.
+        echo "dh_auto_test said: ${said:-nothing, for it did not run}"
+        # CTest's summary (percent passed, count failed, count run), the
+        # GoogleTest among the tests passed, and none left out.
+        read -r passed _ _ failed _ _ _ _ total < <(grep -E '^[0-9]+% tests passed, ' <<<"$said" || true)
+        [ "$passed" = 100% ] && [ "$failed" = 0 ] && [ "$total" -gt 0 ]
         grep -qE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: rectangle \.+ +Passed' <<<"$said"
         lacks -F 'did not run' <<<"$said"
     fi
