@@ -7,6 +7,8 @@
 #   CRECTANGLE_REPORT       the report the program writes (tests/report.txt),
 #                           in LF newlines
 #   CRECTANGLE_WINE         set for the Windows build: the Wine that runs it
+#   CRECTANGLE_DOC_TAGS     what the documents are made for: the host, static
+#                           or dynamic, and deb for the Debian package's build
 # and for the Windows build also
 #   CRECTANGLE_OBJDUMP      its objdump
 #   CRECTANGLE_README       the README made for it (packaging/README.in)
@@ -253,6 +255,11 @@ source_files() {
     else
         (cd "$1" && find . \( -path ./.git -o -path ./build \) -prune -o ! -type d -print | sed 's|^\./||')
     fi | LC_ALL=C sort
+}
+
+# Passes if the documents were made for tag $1.
+tagged() {
+    [[ " $CRECTANGLE_DOC_TAGS " == *" $1 "* ]]
 }
 
 # LICENSE's copyright line, "Copyright (c) YEAR HOLDER": the one source of

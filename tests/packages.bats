@@ -1,14 +1,15 @@
 # The packages the package step wrote into the build tree (the Debian
 # package's build: what tools/build-deb built in its debian/), what
 # `cmake --install --strip` installs, and the uninstall target. Cases
-# tagged with a host or a package are registered for that one only.
+# tagged with a host or a package are registered for that one only, and
+# those tagged build, which install this build's own program, where the
+# build made one: the Debian package's workflow builds none but the .deb's.
 #   CRECTANGLE_HOST       linux or windows
 #   CRECTANGLE_DOC_TAGS   what the documents are made for: the host, static
 #                         or dynamic, and deb for the Debian package's build
 #   CRECTANGLE_BUILD      the build, which holds the packages and their
 #                         checksum files
 #   CRECTANGLE_SOURCE     the sources
-#   CRECTANGLE_MAP        the linker's map of the executable
 #   CRECTANGLE_NOTICES    the third-party notices of this host's executable
 #   CRECTANGLE_NM         nm for the executable's format
 # and on Linux
@@ -30,11 +31,6 @@ setup() {
     else
         packages=("$CRECTANGLE_BUILD/CRectangle-$CRECTANGLE_VERSION-Linux-$CRECTANGLE_PROCESSOR.tar.gz")
     fi
-}
-
-# Passes if the documents were made for tag $1.
-tagged() {
-    [[ " $CRECTANGLE_DOC_TAGS " == *" $1 "* ]]
 }
 
 # Unpacks archive $1 into directory $2 with the modes it holds: no umask
@@ -74,9 +70,9 @@ expect_crlf_copy() {
 }
 
 # Passes if prefix $1 holds exactly what layout $2 puts there: windows (the
-# zip's folder), unix (the tarball and `cmake --install`), debian (what the
-# Debian package's `cmake --install` gives debhelper) or deb (/usr of the
-# .deb: debhelper adds the copyright and the changelog):
+# zip's folder), unix (the tarball and `cmake --install`) or deb (/usr of
+# the .deb: debhelper adds the copyright and the changelog to what the
+# Debian package's `cmake --install` gives it):
 # the program without symbols, the README, the licence, this host's
 # notices with the licences they refer to, and on Linux the manual page.
 expect_installed() {
@@ -102,13 +98,11 @@ expect_installed() {
             cmp "$CRECTANGLE_SOURCE/packaging/licenses/$name" "$doc/licenses/$name"
         done
         ;;
-    debian | deb)
+    deb)
         exe=bin/CRectangle
-        expect_listed <(
-            printf '%s\n' bin/CRectangle share/doc/crectangle/README \
-                share/doc/crectangle/THIRD-PARTY-NOTICES share/man/man1/CRectangle.1.gz
-            [ "$2" = debian ] || printf '%s\n' share/doc/crectangle/changelog.gz share/doc/crectangle/copyright
-        ) <(files_below "$prefix") "$prefix"
+        expect_listed <(printf '%s\n' bin/CRectangle share/doc/crectangle/README \
+            share/doc/crectangle/THIRD-PARTY-NOTICES share/man/man1/CRectangle.1.gz \
+            share/doc/crectangle/changelog.gz share/doc/crectangle/copyright) <(files_below "$prefix") "$prefix"
         ;;
     esac
     [ -x "$prefix/$exe" ]
@@ -155,54 +149,6 @@ expect_modes() {
         \( -type d -o -perm /111 \) ! -perm 0755 -printf '%p has mode %m, not 755\n' -o \
         -type f ! -perm /111 ! -perm 0644 -printf '%p has mode %m, not 644\n')
     lacks . <<<"$wrong"
-}
-
-@test "the notices name every runtime archive and start file the executable was linked from" {
-    local linked file
-    # Archives that gave members to the link (the lines of the map that
-    # start with an archive's path: ld's headings follow the locale of the
-    # build), and the start files loaded.
-    linked=$(grep -oE '^/[^ (]+\.a\(' "$CRECTANGLE_MAP" | sed 's|.*/||; s/($//'
-        grep -oE '^LOAD /[^ ]+\.o$' "$CRECTANGLE_MAP" | sed 's|.*/||')
-    linked=$(sort -u <<<"$linked")
-    echo "linked in:" $linked
-    grep -qE '^(S?crt1|crt2)\.o$' <<<"$linked" # the map was read
-    for file in $linked; do
-        grep -qF " $file" "$CRECTANGLE_NOTICES" || { echo "not in the notices: $file"; return 1; }
-    done
-}
-
-@test "the notices hold the text of every licence they name" {
-    local phrase
-    local -a phrases=("GCC RUNTIME LIBRARY EXCEPTION" "$(copyright_line)")
-    if [ "$CRECTANGLE_HOST" = windows ]; then
-        phrases+=("Names of the copyright holders must not be used to endorse" # ZPL 2.1
-            "Copyright (c) 1997-2001 Lucent Technologies"
-            "LUCENT DISCLAIMS ALL WARRANTIES"
-            "Copyright (c) 2011-2016 the mingw-w64 project"
-            "Permission is hereby granted, free of charge" # winpthreads
-            "Neither the name of Lockless Inc.")
-    elif tagged static; then
-        phrases+=("linked statically"
-            "covered by the LGPL 2.1"
-            "relink the program"
-            "CRectangle-$CRECTANGLE_VERSION.tar.gz" # where the source is
-            "All code incorporated from 4.4 BSD") # glibc's other notices
-    else
-        # The start files' own exception; no obligation of a static link.
-        phrases+=("linked dynamically" "the Free Software Foundation gives you unlimited")
-        lacks -n -e 'relink' -e 'statically' -e 'libc\.a' "$CRECTANGLE_NOTICES"
-    fi
-    if tagged deb; then
-        phrases+=("/usr/share/common-licenses/LGPL-2.1")
-        lacks -n ' licenses/' "$CRECTANGLE_NOTICES"
-    fi
-    # The project's own notice comes with the notices' LICENSE beside them.
-    cat "$CRECTANGLE_NOTICES" "$CRECTANGLE_SOURCE/LICENSE" >"$BATS_TEST_TMPDIR/all"
-    for phrase in "${phrases[@]}"; do
-        grep -qF "$phrase" "$BATS_TEST_TMPDIR/all" || { echo "missing: $phrase"; return 1; }
-    done
-    ! grep -q '@[A-Z_]*@' "$CRECTANGLE_NOTICES" # every version filled in
 }
 
 @test "the README tells its user what the program does, how to run it, what the package holds, the licence and the source" {
@@ -281,10 +227,10 @@ expect_modes() {
     done
 }
 
+# bats test_tags=build
 @test "cmake --install --strip installs the same, with the modes meant whatever the umask, where it made the directories" {
     local layout=unix mine=$BATS_TEST_TMPDIR/mine
     [ "$CRECTANGLE_HOST" = windows ] && layout=windows
-    tagged deb && layout=debian
     # The prefix and its parent are made by the install; the user's
     # directory above them keeps its mode.
     mkdir -m 700 "$mine"
@@ -306,6 +252,7 @@ uninstall() {
     cat "$BATS_TEST_TMPDIR/said"
 }
 
+# bats test_tags=build
 @test "the uninstall target removes the files the last install put down, and says so; the user's files stay" {
     local root=$BATS_TEST_TMPDIR/root destdir prefix installs file readme
     # DESTDIR, the prefix, and how often it is installed: a new prefix with
@@ -347,7 +294,8 @@ EOF
     # man-db runs its filters in a seccomp sandbox, where a preloaded
     # library of the builder's (libfaketime's semaphore) may fail: the page
     # is tested, not the sandbox.
-    MAN_DISABLE_SECCOMP=1 MANWIDTH=200 man -l "$CRECTANGLE_BUILD/packaging/CRectangle.1.gz" >"$text" 2>"$BATS_TEST_TMPDIR/warnings"
+    MAN_DISABLE_SECCOMP=1 MANWIDTH=200 man -l "$(unpack "${packages[0]}")/share/man/man1/CRectangle.1.gz" \
+        >"$text" 2>"$BATS_TEST_TMPDIR/warnings"
     cat "$BATS_TEST_TMPDIR/warnings"
     [ ! -s "$BATS_TEST_TMPDIR/warnings" ]
     local -a phrases=("hands the command PAUSE to the host's command interpreter"
@@ -549,7 +497,8 @@ windows_prompt() {
     local changelog_date page_date
     changelog_date=$(dpkg-parsechangelog -l "$CRECTANGLE_SOURCE/debian/changelog" -S Date)
     changelog_date=$(date -d "$(cut -d ' ' -f 2-4 <<<"$changelog_date")" +%F)
-    page_date=$(gzip -dc "$CRECTANGLE_BUILD/packaging/CRectangle.1.gz" | awk 'NR == 1 && $1 == ".TH" { print $4 }')
+    page_date=$(gzip -dc "$(unpack "${packages[0]}")/share/man/man1/CRectangle.1.gz" |
+        awk 'NR == 1 && $1 == ".TH" { print $4 }')
     echo "changelog: $changelog_date, manual page: $page_date"
     [ "$page_date" = "$changelog_date" ]
 }
@@ -562,10 +511,11 @@ windows_prompt() {
     version=$(dpkg-deb -f "$deb" Version)
     [ "$(dpkg-deb -f "$deb" Package)" = crectangle ]
     [ "$(dpkg-deb -f "$deb" Architecture)" = "$CRECTANGLE_ARCH" ]
-    # For the machine this build's compiler makes programs for, and runs
-    # there (under its emulator) with the libraries it was linked against.
-    diff <(readelf -h "${CRECTANGLE_MAP%.map}" | grep -E 'Class:|Machine:|Flags:') \
-        <(readelf -h "$root/bin/CRectangle" | grep -E 'Class:|Machine:|Flags:')
+    # For the machine that the architecture's C library (libc6:ARCH) is
+    # for, and runs there (under its emulator) with the libraries it was
+    # linked against.
+    diff <(readelf -h "/usr/lib/$(dpkg-architecture -a "$CRECTANGLE_ARCH" -qDEB_HOST_MULTIARCH)/libc.so.6" |
+        grep -E 'Class:|Machine:|Flags:') <(readelf -h "$root/bin/CRectangle" | grep -E 'Class:|Machine:|Flags:')
     bounded ${CRECTANGLE_EMULATOR:+"$CRECTANGLE_EMULATOR"} "$root/bin/CRectangle" </dev/null \
         >"$BATS_TEST_TMPDIR/out" 2>/dev/null || status=$?
     expect_report "$status" "$BATS_TEST_TMPDIR/out"
@@ -650,6 +600,29 @@ EOF
         grep -qxF "$(realpath "/usr/lib/$multiarch/$lib")" "$BATS_TEST_TMPDIR/mapped"
     done
     lacks "^/usr/$(dpkg-architecture -a "$CRECTANGLE_ARCH" -qDEB_HOST_GNU_TYPE)/" "$BATS_TEST_TMPDIR/mapped"
+}
+
+# The tests of the .deb's build are its own, on the program Debian's flags
+# built: dh_auto_test runs them, outside the nocheck profile (which a
+# cross build has), and the build log holds what it said.
+# bats test_tags=linux,deb
+@test "the .deb's build ran every test with dh_auto_test, and all passed, unless it was built with nocheck" {
+    local deb=${packages[0]} said passed failed total
+    # What dh_auto_test said, up to the next step of dh's.
+    said=$(awk '/^   dh_auto_test / { found = 1; next } found && /^   [^ ]/ { exit } found' "${deb%.deb}.build")
+    if grep -qE '^ DEB_BUILD_OPTIONS="(.* )?nocheck[ "]' "${deb%.deb}.buildinfo"; then
+        echo "built with nocheck; dh_auto_test said: ${said:-nothing}"
+        grep -qF 'The call to "dh_auto_test' "${deb%.deb}.build"
+        [ -z "$said" ]
+    else
+        echo "dh_auto_test said: ${said:-nothing, for it did not run}"
+        # CTest's summary (percent passed, count failed, count run), the
+        # GoogleTest among the tests passed, and none left out.
+        read -r passed _ _ failed _ _ _ _ total < <(grep -E '^[0-9]+% tests passed, ' <<<"$said" || true)
+        [ "$passed" = 100% ] && [ "$failed" = 0 ] && [ "$total" -gt 0 ]
+        grep -qE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: rectangle \.+ +Passed' <<<"$said"
+        lacks -F 'did not run' <<<"$said"
+    fi
 }
 
 # Prints each start file that text file $1 names with the licence named

@@ -139,6 +139,54 @@ unlisted|g++|absent-g++|absent-g++ not found. Install the Debian package g++, or
 END
 }
 
+@test "image makes each image once, named after its release, variant and packages, and leaves none from a failed run" {
+    local bin=$BATS_TEST_TMPDIR/bin cache="$BATS_TEST_TMPDIR/a cache ü" args expected outcome image status
+    mkdir "$bin"
+    # A stand-in mmdebstrap that records its arguments (the scratch name's
+    # process id left out) and whether it got descriptor 5, which its
+    # caller holds open, writes its last argument, and fails when told to.
+    cat >"$bin/mmdebstrap" <<'END'
+#!/bin/sh
+echo "$*" | sed 's/\.new[0-9]*\./.new./' >>"$CALLS"
+if [ -e /dev/fd/5 ]; then echo "fd 5: open" >>"$CALLS"; else echo "fd 5: closed" >>"$CALLS"; fi
+for last; do :; done
+echo image >"$last"
+[ -z "$FAIL" ]
+END
+    chmod +x "$bin/mmdebstrap"
+    # Arguments, then whether mmdebstrap fails, what it is called with ("-":
+    # not at all) and the image.
+    while IFS='|' read -r -u 3 args outcome expected image; do
+        rm -f "$BATS_TEST_TMPDIR/calls"
+        status=0
+        # shellcheck disable=SC2086 # the arguments, one a word
+        CALLS=$BATS_TEST_TMPDIR/calls FAIL=${outcome#works} PATH="$bin:$PATH" \
+            "$BATS_TEST_DIRNAME/../tools/image" --cache "$cache" $args >"$BATS_TEST_TMPDIR/out" 5>/dev/null ||
+            status=$?
+        echo "$args ($outcome): status $status, printed $(cat "$BATS_TEST_TMPDIR/out"), mmdebstrap:" \
+            "$(cat "$BATS_TEST_TMPDIR/calls" 2>/dev/null || echo "not run")"
+        if [ "$expected" = - ]; then
+            [ ! -e "$BATS_TEST_TMPDIR/calls" ]
+        else
+            expect_same <(printf '%s\n' "${expected//CACHE/$cache}" "fd 5: closed") "$BATS_TEST_TMPDIR/calls"
+        fi
+        if [ "$outcome" = works ]; then
+            expect_status 0 "$status"
+            expect_same <(echo "$cache/$image") "$BATS_TEST_TMPDIR/out"
+            [ "$(cat "$cache/$image")" = image ]
+        else
+            [ "$status" -ne 0 ] && [ ! -s "$BATS_TEST_TMPDIR/out" ]
+        fi
+    done 3<<END
+trixie minbase|fails|--quiet --variant=minbase trixie CACHE/trixie-minbase.tar.gz.new.tar.gz|
+bookworm buildd|works|--quiet --variant=buildd bookworm CACHE/bookworm-buildd.tar.gz.new.tar.gz|bookworm-buildd.tar.gz
+bookworm buildd|works|-|bookworm-buildd.tar.gz
+bookworm minbase git dpkg-dev|works|--quiet --variant=minbase --include=git,dpkg-dev bookworm CACHE/bookworm-minbase+git+dpkg-dev.tar.gz.new.tar.gz|bookworm-minbase+git+dpkg-dev.tar.gz
+END
+    # Nothing but the images made: no part of the failed one.
+    expect_listed <(printf '%s\n' bookworm-buildd.tar.gz bookworm-minbase+git+dpkg-dev.tar.gz) <(ls "$cache") "$cache"
+}
+
 @test "expect_status passes only on the status expected, and says what another means, as system() returns it where it may, as Windows reports it under Wine" {
     local host expected actual from message out
     # shellcheck disable=SC2154 # wait_bound: helpers.bash, loaded by setup
