@@ -381,7 +381,7 @@ windows_prompt() {
 # program reads no variable (its output is the same with none but PATH),
 # and that the shell finds PAUSE by the variable named; the prompt of
 # Windows' PAUSE, under Wine Wine's own, which writes "continue..." where
-# Windows writes "continue . . ." (HACKING.md, "Wine"), and on Linux as
+# Windows writes "continue . . .", and on Linux as
 # the Windows README quotes it. (The README's COMSPEC cannot be tried:
 # Wine reads it from the registry, windows.bats says.)
 @test "what each shipped document says the program does is what the shipped program does" {
@@ -533,8 +533,10 @@ windows_prompt() {
     # Its maintainer, the same in debian/control and at the changelog's entry.
     [ "$(dpkg-deb -f "$deb" Maintainer)" = "$(dpkg-parsechangelog -l "$CRECTANGLE_SOURCE/debian/changelog" -S Maintainer)" ]
     # Debian's way of building a program: linked dynamically, PIE, with
-    # read-only relocations and immediate binding (HACKING.md, "Packages",
-    # says why the other lines of hardening-check cannot say yes), and
+    # read-only relocations and immediate binding (hardening-check's other
+    # lines cannot say yes: at -O2 no function keeps an array on the stack
+    # for the protector, and Debian 12's flags have no stack-clash or
+    # control-flow protection), and
     # Depends on the packages of the libraries it uses.
     readelf -h "$root/bin/CRectangle" | grep -q 'Type: *DYN'
     readelf -d "$root/bin/CRectangle" >"$BATS_TEST_TMPDIR/dynamic"
