@@ -409,3 +409,54 @@ one,too,prompt final
 one,two,prompt,prompt final
 END
 }
+
+@test "run-test ends what the command left, in any session or environment, spares Wine's servers but with --none-left, which names them and fails" {
+    local options code expected pid pids name
+    cp "$(command -v sleep)" "$BATS_TEST_TMPDIR/wineserver"
+    # Leaves a daemon in a session of its own, a process without
+    # environment and a wineserver running, and exits with status $1.
+    cat >"$BATS_TEST_TMPDIR/leaves" <<END
+#!/bin/sh
+exec >/dev/null 2>&1
+setsid sleep 600 & echo \$! >"$BATS_TEST_TMPDIR/pids"
+env -i sleep 600 & echo \$! >>"$BATS_TEST_TMPDIR/pids"
+"$BATS_TEST_TMPDIR/wineserver" 600 & echo \$! >>"$BATS_TEST_TMPDIR/pids"
+exit "\$1"
+END
+    chmod +x "$BATS_TEST_TMPDIR/leaves"
+    while IFS='|' read -r options code expected; do
+        # shellcheck disable=SC2086 # no option or one
+        run "$BATS_TEST_DIRNAME/run-test" $options "$BATS_TEST_TMPDIR/leaves" "$code"
+        echo "${options:-no option}, exit $code: status $status: $output"
+        [ "$status" -eq "$expected" ]
+        mapfile -t pids <"$BATS_TEST_TMPDIR/pids"
+        for pid in "${pids[@]}"; do
+            name=$(basename "$(readlink "/proc/$pid/exe" 2>/dev/null)")
+            if [ -z "$options" ] && [ "$pid" = "${pids[2]}" ]; then
+                kill "$pid" # spared
+                [ -z "$output" ]
+            else
+                ended "$pid" || { echo "left running: $pid $name"; return 1; }
+                [ -z "$options" ] || grep -q "^run-test: left running: $pid " <<<"$output"
+            fi
+        done
+    done <<'END'
+|0|0
+|3|3
+--none-left|0|1
+--none-left|3|3
+END
+}
+
+@test "run-test ends what the command started when its first process is killed outright" {
+    local run_test pid
+    "$BATS_TEST_DIRNAME/run-test" sh -c "setsid sleep 600 & echo \$! >'$BATS_TEST_TMPDIR/pid'; wait" &
+    run_test=$!
+    wait_for test -s "$BATS_TEST_TMPDIR/pid"
+    pid=$(cat "$BATS_TEST_TMPDIR/pid")
+    kill -KILL "$run_test"
+    wait_for ended "$pid" || {
+        echo "still running: $pid $(tr '\0' ' ' <"/proc/$pid/cmdline")"
+        return 1
+    }
+}
