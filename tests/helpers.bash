@@ -18,13 +18,6 @@ unset TMPDIR
 # shellcheck source=tests/wait-bound.sh # wait_bound, wait_until, wait_for, bounded
 . "$(dirname "${BASH_SOURCE[0]}")/wait-bound.sh"
 
-# A case that cannot run here is not registered (bats tags): one that
-# would skip fails instead, so that a build runs every case it has.
-skip() {
-    echo "skipped, which no case may be: ${*:-no reason given}"
-    return 1
-}
-
 # Runs command $3... for wait_until, first setting `final` if process $1
 # (named $2), which the state comes from, has ended: after this last look
 # nothing will change.
