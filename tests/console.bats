@@ -23,6 +23,7 @@ teardown() {
         # wineserver and window up, for a CTest timeout to end it
         # (TIMEOUT_AFTER_MATCH in tests/CMakeLists.txt).
         echo "# holding the window open" >&3
+        # shellcheck disable=SC2154 # wait-bound.sh, which console.bash loads, sets it
         sleep "$wait_bound"
         echo "not ended by a timeout $wait_bound s into the hold"
         return 1
