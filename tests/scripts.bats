@@ -460,3 +460,21 @@ END
         return 1
     }
 }
+
+@test "wait-bound.sh's wait and bound work under sh too, for the sh scripts that source it" {
+    local script expected said
+    # What sh runs after sourcing it, the status expected and what it says.
+    while IFS='|' read -r script expected said; do
+        run sh -c ". '$BATS_TEST_DIRNAME/wait-bound.sh'; $script"
+        echo "$script: status $status: $output"
+        [ "$status" -eq "$expected" ]
+        # shellcheck disable=SC2053 # $said is a pattern
+        [[ "$output" == $said ]]
+    done <<'END'
+n=0; third() { n=$((n + 1)); [ $n -ge 3 ]; }; wait_for third && echo "passed at look $n"|0|passed at look 3
+wait_until 1 false|1|gave up waiting after [12] s (the bound)
+cannot() { final=gone; false; }; wait_for cannot|1|gave up waiting after [01] s: gone
+wait_bound=1; bounded sleep 5|124|ended after 1 s: sleep 5
+bounded sh -c 'exit 3'|3|
+END
+}
