@@ -13,16 +13,13 @@
 #                      without a display cannot draw a window later
 
 console_dir=$(dirname "${BASH_SOURCE[0]}")
-# shellcheck source=tests/helpers.bash # bounded, wait_until
+# shellcheck source=tests/helpers.bash # bounded, wait_until, long_bound
 . "$console_dir/helpers.bash"
 # Wine runs without TMPDIR (the end of tests/CMakeLists.txt says why). ImageMagick
 # and tesseract run one thread each (OpenMP): with a thread for each core,
 # on a loaded machine one OCR took over 100 s instead of half a second.
 unset TMPDIR
 export OMP_THREAD_LIMIT=1
-# The bound of the wait for the window's text, above wait_bound: each look
-# takes a screenshot and an OCR, which a loaded machine slows.
-window_bound=180
 # The X screen, and Wine's desktop on it.
 screen_size=800x600
 
@@ -90,16 +87,12 @@ console_window_up() {
 # a click on another: it is ended then.
 screenshot() {
     local import_pid
-    # shellcheck disable=SC2154 # helpers.bash, sourced above, sets it
-    timeout "$wait_bound" import -window "$console_window" "$1" &
+    bounded import -window "$console_window" "$1" &
     import_pid=$!
-    while kill -0 "$import_pid" 2>/dev/null; do
-        if console_ended; then
-            kill "$import_pid" 2>/dev/null || true
-            return 1
-        fi
-        sleep 0.1
-    done
+    wait_for while_running "$console_pid" "wine start" ended "$import_pid" >/dev/null || {
+        kill "$import_pid" 2>/dev/null || true
+        return 1
+    }
     wait "$import_pid"
 }
 
@@ -133,14 +126,16 @@ read_window() {
 }
 
 # Passes once the window's text, read back by OCR (read_window), is the
-# report and the PAUSE prompt (window_text), within window_bound seconds; $1
+# report and the PAUSE prompt (window_text), within the long bound (each
+# look takes a screenshot and an OCR, which a loaded machine slows); $1
 # is the file for the screenshots. Fails at once when the window cannot
 # change: wine start has ended, or the text read ends with the prompt (the
 # program waits for a key) and reads the same twice (the window is drawn).
 wait_for_report() {
     window_text "$1.expected"
     rm -f "$1.txt" "$1.before.txt"
-    wait_until "$window_bound" while_running "$console_pid" "wine start" window_shows "$1" && return
+    # shellcheck disable=SC2154 # wait-bound.sh, sourced by helpers.bash, sets it
+    wait_until "$long_bound" while_running "$console_pid" "wine start" window_shows "$1" && return
     echo "the window's text:"
     diff -u --label expected --label 'read back' "$1.expected" "$1.txt"
 }
@@ -156,11 +151,6 @@ window_shows() {
     else
         cmp -s "$1.expected" "$1.txt"
     fi
-}
-
-# Passes if the program has ended.
-console_ended() {
-    ! kill -0 "$console_pid" 2>/dev/null
 }
 
 # Gives the console window the keyboard, as a click into it does.

@@ -22,10 +22,10 @@ teardown() {
         # .ci/check-interrupts holds the test here, with its X server,
         # wineserver and window up, for a CTest timeout to end it
         # (TIMEOUT_AFTER_MATCH in tests/CMakeLists.txt).
-        local hold=300
         echo "# holding the window open" >&3
-        sleep "$hold"
-        echo "not ended by a timeout $hold s into the hold"
+        # shellcheck disable=SC2154 # wait-bound.sh, which console.bash loads, sets it
+        sleep "$wait_bound"
+        echo "not ended by a timeout $wait_bound s into the hold"
         return 1
     fi
 
@@ -34,7 +34,7 @@ teardown() {
     kill -0 "$console_pid" # still waiting, its window open
 
     xdotool key x
-    wait_for console_ended || {
+    wait_for ended "$console_pid" || {
         echo "still open after the key"
         return 1
     }

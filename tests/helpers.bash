@@ -17,51 +17,8 @@
 # its scratch directory by now.
 unset TMPDIR
 
-# shellcheck source=tests/wait-bound.sh # wait_bound
+# shellcheck source=tests/wait-bound.sh # wait_bound, wait_until, wait_for, bounded
 . "$(dirname "${BASH_SOURCE[0]}")/wait-bound.sh"
-
-# A case that cannot run here is not registered (bats tags): one that
-# would skip fails instead, so that a build runs every case it has.
-skip() {
-    echo "skipped, which no case may be: ${*:-no reason given}"
-    return 1
-}
-
-# Runs a command, ended if it still runs after wait_bound seconds; says so
-# if that fires.
-bounded() {
-    local status=0
-    timeout "$wait_bound" "$@" || status=$?
-    ((status != 124)) || echo "ended after $wait_bound s: $*" >&2
-    return "$status"
-}
-
-# Runs command $2... until it passes, for at most $1 seconds by the clock;
-# fails if it never did, and says when it gave up. A command that sees
-# that what it waits for can no longer come (the process it comes from has
-# ended, or the output is final and not the one awaited) sets `final` to
-# what it saw, and the wait fails at once.
-wait_until() {
-    local start=$SECONDS end=$((SECONDS + $1))
-    shift
-    final=''
-    until "$@"; do
-        if [ -n "$final" ]; then
-            echo "gave up waiting after $((SECONDS - start)) s: $final"
-            return 1
-        fi
-        if ((SECONDS >= end)); then
-            echo "gave up waiting after $((SECONDS - start)) s (the bound)"
-            return 1
-        fi
-        sleep 0.1
-    done
-}
-
-# wait_until with the bound of a wait.
-wait_for() {
-    wait_until "$wait_bound" "$@"
-}
 
 # Runs command $3... for wait_until, first setting `final` if process $1
 # (named $2), which the state comes from, has ended: after this last look
@@ -69,6 +26,11 @@ wait_for() {
 while_running() {
     kill -0 "$1" 2>/dev/null || final="$2 has ended"
     "${@:3}"
+}
+
+# Passes if process $1 has ended.
+ended() {
+    ! kill -0 "$1" 2>/dev/null
 }
 
 # Passes if file $2 holds what file $1 does; else sets `final` (wait_until)

@@ -766,3 +766,72 @@ out|LICENSE,src/LICENSE,src/main.cpp
 END
     cmp "$tree/LICENSE" "$stage/src/LICENSE"
 }
+
+@test "run-test ends what the command left, in any session or environment, spares Wine's servers but with --none-left, which names them and fails" {
+    local options code expected pid pids name
+    cp "$(command -v sleep)" "$BATS_TEST_TMPDIR/wineserver"
+    # Leaves a daemon in a session of its own, a process without
+    # environment and a wineserver running, and exits with status $1.
+    cat >"$BATS_TEST_TMPDIR/leaves" <<END
+#!/bin/sh
+exec >/dev/null 2>&1
+setsid sleep 600 & echo \$! >"$BATS_TEST_TMPDIR/pids"
+env -i sleep 600 & echo \$! >>"$BATS_TEST_TMPDIR/pids"
+"$BATS_TEST_TMPDIR/wineserver" 600 & echo \$! >>"$BATS_TEST_TMPDIR/pids"
+exit "\$1"
+END
+    chmod +x "$BATS_TEST_TMPDIR/leaves"
+    while IFS='|' read -r options code expected; do
+        # shellcheck disable=SC2086 # no option or one
+        run "$BATS_TEST_DIRNAME/run-test" $options "$BATS_TEST_TMPDIR/leaves" "$code"
+        echo "${options:-no option}, exit $code: status $status: $output"
+        [ "$status" -eq "$expected" ]
+        mapfile -t pids <"$BATS_TEST_TMPDIR/pids"
+        for pid in "${pids[@]}"; do
+            name=$(basename "$(readlink "/proc/$pid/exe" 2>/dev/null)")
+            if [ -z "$options" ] && [ "$pid" = "${pids[2]}" ]; then
+                kill "$pid" # spared
+                [ -z "$output" ]
+            else
+                ended "$pid" || { echo "left running: $pid $name"; return 1; }
+                [ -z "$options" ] || grep -q "^run-test: left running: $pid " <<<"$output"
+            fi
+        done
+    done <<'END'
+|0|0
+|3|3
+--none-left|0|1
+--none-left|3|3
+END
+}
+
+@test "run-test ends what the command started when its first process is killed outright" {
+    local run_test pid
+    "$BATS_TEST_DIRNAME/run-test" sh -c "setsid sleep 600 & echo \$! >'$BATS_TEST_TMPDIR/pid'; wait" &
+    run_test=$!
+    wait_for test -s "$BATS_TEST_TMPDIR/pid"
+    pid=$(cat "$BATS_TEST_TMPDIR/pid")
+    kill -KILL "$run_test"
+    wait_for ended "$pid" || {
+        echo "still running: $pid $(tr '\0' ' ' <"/proc/$pid/cmdline")"
+        return 1
+    }
+}
+
+@test "wait-bound.sh's wait and bound work under sh too, for the sh scripts that source it" {
+    local script expected said
+    # What sh runs after sourcing it, the status expected and what it says.
+    while IFS='|' read -r script expected said; do
+        run sh -c ". '$BATS_TEST_DIRNAME/wait-bound.sh'; $script"
+        echo "$script: status $status: $output"
+        [ "$status" -eq "$expected" ]
+        # shellcheck disable=SC2053 # $said is a pattern
+        [[ "$output" == $said ]]
+    done <<'END'
+n=0; third() { n=$((n + 1)); [ $n -ge 3 ]; }; wait_for third && echo "passed at look $n"|0|passed at look 3
+wait_until 1 false|1|gave up waiting after [12] s (the bound)
+cannot() { final=gone; false; }; wait_for cannot|1|gave up waiting after [01] s: gone
+wait_bound=1; bounded sleep 5|124|ended after 1 s: sleep 5
+bounded sh -c 'exit 3'|3|
+END
+}
