@@ -783,7 +783,7 @@ END
     chmod +x "$BATS_TEST_TMPDIR/leaves"
     while IFS='|' read -r options code expected; do
         # shellcheck disable=SC2086 # no option or one
-        run "$BATS_TEST_DIRNAME/run-test" $options "$BATS_TEST_TMPDIR/leaves" "$code"
+        run env -u CRECTANGLE_TEST_TIMEOUT "$BATS_TEST_DIRNAME/run-test" $options "$BATS_TEST_TMPDIR/leaves" "$code"
         echo "${options:-no option}, exit $code: status $status: $output"
         [ "$status" -eq "$expected" ]
         mapfile -t pids <"$BATS_TEST_TMPDIR/pids"
