@@ -105,16 +105,14 @@ extern "C" void say_what_the_trap_means(int /*signal*/) {
 long area_in_long(long width, long height) { return width * height; }
 
 // The trap is a build setting that nothing else would miss: a known signed
-// overflow must die by it, saying what it means.
+// overflow must die by it, saying what it means (the overflow_trap test,
+// tests/CMakeLists.txt, which the rectangle test leaves out).
 // cppcheck-suppress unusedFunction ; GoogleTest registers the test
-TEST(OverflowDeathTest, TrapsWherePointersAre32Bits) {
+TEST(OverflowTrap, DiesWherePointersAre32Bits) {
     volatile long width = INT_MAX; // read at run time, not folded at compile time
-    EXPECT_DEATH(std::cout << area_in_long(width, 2), "the trap for signed overflow")
-        << "signed overflow on this 32-bit target did not trap: the trap flag is gone "
-           "(tests/CMakeLists.txt)";
-    if (!HasFailure()) {
-        std::cout << "signed overflow on this 32-bit target traps as it should\n";
-    }
+    const long area = area_in_long(width, 2);
+    FAIL() << "signed overflow on this 32-bit target did not trap (INT_MAX * 2 gave " << area
+           << "): the trap flag is gone (tests/CMakeLists.txt)";
 }
 #endif
 
