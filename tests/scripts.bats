@@ -220,23 +220,34 @@ wine|0|127||the run: status 127, not 0: the shell found no such command
 END
 }
 
+# Passes if a helper that passed (status $1 is 0) said nothing ($2), or if
+# one that failed said the lines $4... and those of $3 (separated by ";"),
+# each a whole line; else names the line it lacks.
+expect_shown() {
+    local status=$1 out=$2 shown=$3 line
+    shift 3
+    echo "$out"
+    if ((status == 0)); then
+        [ -z "$shown$out" ]
+        return
+    fi
+    [ -n "$shown" ] || { echo "it failed, where it should pass" && return 1; }
+    IFS=';' read -ra shown <<<"$shown"
+    for line in "$@" "${shown[@]}"; do
+        grep -qxF -- "$line" <<<"$out" || { echo "it does not say: $line" && return 1; }
+    done
+}
+
 @test "expect_same passes only on the same bytes, else shows how they differ, line ends too, under the labels given" {
-    local expected actual shown line out
+    local expected actual shown out status
     # Expected and actual bytes (printf's escapes), and the lines that the
     # failure shows, separated by ";".
     while IFS='|' read -r expected actual shown; do
-        if out=$(expect_same <(printf %b "$expected") <(printf %b "$actual") "the report (report.txt)" stdout); then
-            echo "$expected | $actual: passed"
-            [ -z "$shown$out" ]
-        else
-            echo "$expected | $actual: failed:"
-            echo "$out"
-            [ -n "$shown" ]
-            IFS=';' read -ra shown <<<"$shown"
-            for line in "--- the report (report.txt)" "+++ stdout" "${shown[@]}"; do
-                grep -qxF -- "$line" <<<"$out"
-            done
-        fi
+        status=0
+        out=$(expect_same <(printf %b "$expected") <(printf %b "$actual") "the report (report.txt)" stdout) ||
+            status=$?
+        echo "$expected | $actual: status $status"
+        expect_shown "$status" "$out" "$shown" "--- the report (report.txt)" "+++ stdout"
     done <<'END'
 one\ntwo\n|one\ntwo\n|
 one\ntwo\n|one\ntwX\n|-two$;+twX$
@@ -247,24 +258,17 @@ END
 }
 
 @test "expect_sourced passes on the lines expected, else shows each line that differs with the source of its key" {
-    local actual shown line out
+    local actual shown out status
     printf '%s\t%s\n' "name: CRectangle" "the program's name" "version: 1.0" "project()'s version" \
         "stripped" "no symbols" >"$BATS_TEST_TMPDIR/expected"
     # The lines read, separated by ",", and the lines that the failure
     # shows, by ";".
     while IFS='|' read -r actual shown; do
-        if out=$(expect_sourced "$BATS_TEST_TMPDIR/expected" <(tr , '\n' <<<"$actual") "the exe's facts" "the exe"); then
-            echo "$actual: passed"
-            [ -z "$shown$out" ]
-        else
-            echo "$actual: failed:"
-            echo "$out"
-            [ -n "$shown" ]
-            IFS=';' read -ra shown <<<"$shown"
-            for line in "--- the exe's facts" "+++ the exe" "${shown[@]}"; do
-                grep -qxF -- "$line" <<<"$out"
-            done
-        fi
+        status=0
+        out=$(expect_sourced "$BATS_TEST_TMPDIR/expected" <(tr , '\n' <<<"$actual") "the exe's facts" "the exe") ||
+            status=$?
+        echo "$actual: status $status"
+        expect_shown "$status" "$out" "$shown" "--- the exe's facts" "+++ the exe"
     done <<'END'
 name: CRectangle,version: 1.0,stripped|
 name: CRectangle,version: 2.0,stripped|-version: 1.0  # project()'s version$;+version: 2.0  # project()'s version$
