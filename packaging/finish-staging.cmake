@@ -9,10 +9,7 @@ set(stage "${CPACK_TEMPORARY_DIRECTORY}")
 
 execute_process(
   COMMAND find "${stage}" ( -type d -o -type f -perm /111 ) -exec chmod 0755 {} +
+    -o -type f -exec chmod 0644 {} +
   COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND find "${stage}" -type f ! -perm /111 -exec chmod 0644 {} +
+execute_process(COMMAND find "${stage}" -exec touch -h -d "@$ENV{SOURCE_DATE_EPOCH}" {} +
   COMMAND_ERROR_IS_FATAL ANY)
-if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  execute_process(COMMAND find "${stage}" -exec touch -h -d "@$ENV{SOURCE_DATE_EPOCH}" {} +
-    COMMAND_ERROR_IS_FATAL ANY)
-endif()
