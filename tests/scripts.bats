@@ -140,8 +140,10 @@ END
 }
 
 @test "image makes each image once, named after its release, variant and packages, and leaves none from a failed run" {
-    local bin=$BATS_TEST_TMPDIR/bin cache="$BATS_TEST_TMPDIR/a cache ü" args expected outcome image status
-    mkdir "$bin"
+    local bin=$BATS_TEST_TMPDIR/bin tree="$BATS_TEST_TMPDIR/a tree ü" args expected outcome image status
+    local cache=$tree/build/images
+    mkdir -p "$bin" "$tree/tools"
+    cp "$BATS_TEST_DIRNAME/../tools/image" "$tree/tools/"
     # A stand-in mmdebstrap that records its arguments (the scratch name's
     # process id left out) and whether it got descriptor 5, which its
     # caller holds open, writes its last argument, and fails when told to.
@@ -161,7 +163,7 @@ END
         status=0
         # shellcheck disable=SC2086 # the arguments, one a word
         CALLS=$BATS_TEST_TMPDIR/calls FAIL=${outcome#works} PATH="$bin:$PATH" \
-            "$BATS_TEST_DIRNAME/../tools/image" --cache "$cache" $args >"$BATS_TEST_TMPDIR/out" 5>/dev/null ||
+            "$tree/tools/image" $args >"$BATS_TEST_TMPDIR/out" 5>/dev/null ||
             status=$?
         echo "$args ($outcome): status $status, printed $(cat "$BATS_TEST_TMPDIR/out"), mmdebstrap:" \
             "$(cat "$BATS_TEST_TMPDIR/calls" 2>/dev/null || echo "not run")"
